@@ -1,0 +1,5 @@
+#include "parts/credits.h"
+
+void creditsInit() {}
+void creditsDraw(uint32_t) {}
+void creditsTeardown() {}

@@ -1,0 +1,6 @@
+#pragma once
+#include <cstdint>
+
+void creditsInit();
+void creditsDraw(uint32_t elapsedMs);
+void creditsTeardown();

@@ -1,0 +1,6 @@
+#pragma once
+#include <cstdint>
+
+void flythroughInit();
+void flythroughDraw(uint32_t elapsedMs);
+void flythroughTeardown();

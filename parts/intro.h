@@ -1,0 +1,6 @@
+#pragma once
+#include <cstdint>
+
+void introInit();
+void introDraw(uint32_t elapsedMs);
+void introTeardown();

@@ -1,0 +1,5 @@
+#include "parts/orbit/orbit_part.h"
+
+void orbitPartInit() {}
+void orbitPartDraw(uint32_t) {}
+void orbitPartTeardown() {}

@@ -1,0 +1,14 @@
+#pragma once
+// The few services the show takes from its host. Each host (the desktop executable, the
+// offscreen capture tool and tests) links one implementation of them.
+#include <cstdint>
+
+// Milliseconds since an arbitrary origin, unsigned 32-bit, wrapping modulo 2^32.
+uint32_t platformMilliseconds();
+
+// Non-zero when Escape is down now or has been pressed since the previous call.
+int platformEscapePressed();
+
+// A part's data file could not be loaded: names the file on standard error and ends the
+// process at once with exit status 1, after putting the display back as it was.
+[[noreturn]] void platformExitOnLoadFailure(const char* path);

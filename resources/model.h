@@ -1,0 +1,38 @@
+#pragma once
+// Static textured meshes from ".mod" files: an indexed triangle list whose faces carry their
+// own texture coordinates per corner. No normals, no colours.
+//
+// File, little-endian, no signature:
+//   0  u16 vertexCount      2  u16 faceCount
+//   4  vertexCount x (f32 x, f32 y, f32 z)
+//   then faceCount x 30-byte MeshFace
+#include <cstdint>
+
+#include "resources/vec3.h"
+
+// 30 bytes, the same in the file and in memory: corner k pairs s[k] with t[k].
+#pragma pack(push, 1)
+struct MeshFace {
+    uint16_t vertexIndex[3];
+    float s[3];
+    float t[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(MeshFace) == 30);
+
+struct MeshModel {
+    Vec3* vertices;
+    MeshFace* faces;
+    uint16_t vertexCount;
+    uint16_t faceCount;
+};
+
+// A new model, or null when the file is missing, shorter than its counts promise, or has a
+// face that names a vertex past the last one. Nothing is left allocated on failure.
+MeshModel* loadModel(const char* path);
+
+// Sends the triangles with the texture, colour, normal and transform the caller has set.
+void drawModel(const MeshModel* model);
+
+// Releases the model; null is ignored.
+void freeModel(MeshModel* model);

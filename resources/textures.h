@@ -1,0 +1,61 @@
+#pragma once
+// Texture slots: small integers that name the show's textures, and the reader for its one
+// picture format, uncompressed 24-bit bitmaps whose sides are multiples of 32.
+#include <cstdint>
+
+constexpr int textureSlotCount = 64;
+
+// The texture name the last load of each slot generated. Deleting a texture leaves the stale
+// name in place until the slot is loaded again.
+extern uint32_t textureSlots[textureSlotCount];
+
+// The two headers of a bitmap file, 54 bytes, little-endian, as stored.
+#pragma pack(push, 1)
+struct BitmapFileHeader {
+    uint16_t signature;  // "BM"
+    uint32_t fileSize;
+    uint16_t reserved1;
+    uint16_t reserved2;
+    uint32_t pixelOffset;  // not used: pixel rows always start at byte 54
+};
+struct BitmapInfoHeader {
+    uint32_t headerSize;
+    int32_t width;   // pixels, a multiple of 32
+    int32_t height;  // pixels, a multiple of 32; rows are stored bottom row first
+    uint16_t planes;
+    uint16_t bitsPerPixel;
+    uint32_t compression;
+    uint32_t imageSize;
+    int32_t horizontalResolution;
+    int32_t verticalResolution;
+    uint32_t coloursUsed;
+    uint32_t importantColours;
+};
+#pragma pack(pop)
+static_assert(sizeof(BitmapFileHeader) + sizeof(BitmapInfoHeader) == 54);
+
+// A loaded picture: width x height x 3 bytes, blue-green-red, top row first, rows packed.
+// The caller owns pixels (release with free) once loadBitmap has succeeded.
+struct BitmapImage {
+    BitmapFileHeader file;
+    BitmapInfoHeader info;
+    unsigned char* pixels;
+};
+
+// The largest side accepted; larger files are rejected before anything is allocated.
+constexpr int bitmapMaxSide = 8192;
+
+// 1 on success. 0 when the file is missing, fails a header test, is shorter than it promises
+// or has a side of zero, below zero or above bitmapMaxSide; nothing is then left allocated.
+int loadBitmap(const char* path, BitmapImage* image);
+
+// Loads the bitmap at path into slot as a mipmapped texture sampled with linear filters,
+// bound on return. 1 on success; on failure 0, and the slot is untouched.
+int loadTexture(const char* path, int slot);
+
+// An alpha-only texture of one level from width x height bytes, first row at t = 0; the
+// caller keeps pixels.
+void createAlphaTexture(int slot, int width, int height, const unsigned char* pixels);
+
+uint32_t textureName(int slot);
+void deleteTexture(int slot);

@@ -1,0 +1,18 @@
+#pragma once
+// The part clock and the per-frame step that starts, draws, fades and ends the parts.
+#include <cstdint>
+
+// Index of the current row of partTable; partCount once the last row has ended.
+extern int currentPart;
+// 1 once the current row's init has run and its clock has started.
+extern int partStarted;
+// The platform clock's reading when the current part started.
+extern uint32_t partStartMs;
+
+void startPartClock();
+// Milliseconds since startPartClock, correct across one wrap of the 32-bit clock.
+uint32_t partElapsedMs();
+
+// Draws one frame. 0 while the show goes on; 1 when it is over (the last part has ended, or
+// Escape was seen), after the teardowns that the stop needs. Not to be called after it gave 1.
+int frameStep();

@@ -1,0 +1,47 @@
+#include "sequencer/views.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+void initViewState() {
+    glViewport(0, 0, 640, 480);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+}
+
+void setView2D() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 640, 480, 0, 0, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void setView3D() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // The aspect is the single-precision 4/3, widened.
+    gluPerspective(60.0, static_cast<double>(4.0f / 3.0f), 1.5, 2000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void drawFade(float alpha) {
+    // A black source under (ONE, ONE_MINUS_SRC_ALPHA) scales what is there by 1 - alpha.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0, 0, 0, alpha);
+    glBegin(GL_QUADS);
+    glVertex2i(0, 0);
+    glVertex2i(640, 0);
+    glVertex2i(640, 480);
+    glVertex2i(0, 480);
+    glEnd();
+    glDisable(GL_BLEND);
+}

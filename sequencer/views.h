@@ -1,0 +1,18 @@
+#pragma once
+// The drawing states every part shares. All assume a 640 x 480 drawing area.
+
+// The show's starting state: full viewport, identity matrices, black clear colour, depth 1.
+// Leaves the texture matrix selected.
+void initViewState();
+
+// Screen space: x 0..640 left to right, y 0..480 top to bottom, z = 0. Leaves the identity
+// model-view selected.
+void setView2D();
+
+// 60-degree perspective, aspect 4:3, near 1.5, far 2000; the eye at the origin looking down -z.
+// Leaves the identity model-view selected.
+void setView3D();
+
+// Darkens the whole frame to (1 - alpha) of itself; alpha 1 or more gives black. Expects the
+// 2D view and texturing, lighting, depth test and culling off, as every part leaves them.
+void drawFade(float alpha);

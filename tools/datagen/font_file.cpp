@@ -1,0 +1,3 @@
+#include "tools/datagen/generators.h"
+
+int writeFontFile(const std::string&) { return 1; }

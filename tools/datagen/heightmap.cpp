@@ -1,0 +1,3 @@
+#include "tools/datagen/generators.h"
+
+int writeHeightmap(const std::string&) { return 1; }

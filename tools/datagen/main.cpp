@@ -1,0 +1,36 @@
+// vellmora-datagen DIR: writes every data file of the show into DIR.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "tools/datagen/generators.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vellmora-datagen DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    std::filesystem::create_directories(dir);
+
+    const auto start = std::chrono::steady_clock::now();
+    struct Step {
+        const char* name;
+        int (*write)(const std::string&);
+    };
+    const Step steps[] = {{"pictures", writePictures}, {"font", writeFontFile},
+                          {"models", writeModels},     {"heightmap", writeHeightmap},
+                          {"music", writeMusic}};
+    for (const Step& step : steps) {
+        const auto stepStart = std::chrono::steady_clock::now();
+        if (!step.write(dir)) {
+            std::fprintf(stderr, "vellmora-datagen: writing the %s failed\n", step.name);
+            return 1;
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - stepStart;
+        std::printf("vellmora-datagen: %-9s %6.2f s\n", step.name, took.count());
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("vellmora-datagen: all data in %.2f s\n", took.count());
+    return 0;
+}
