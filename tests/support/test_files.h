@@ -1,0 +1,109 @@
+#pragma once
+// Small data files that tests write for themselves, in the show's own formats.
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "resources/model.h"
+
+using Bytes = std::vector<unsigned char>;
+
+struct Rgb {
+    unsigned char r, g, b;
+};
+
+inline void putLe(Bytes& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+inline void putFloat(Bytes& out, float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    putLe(out, bits, 4);
+}
+
+// A 24-bit uncompressed bitmap; colourAt(x, y) gives the picture with y = 0 at the top.
+// The header fields can be overridden to make broken files.
+struct BitmapSpec {
+    int32_t width = 32;
+    int32_t height = 32;
+    uint16_t planes = 1;
+    uint16_t bitsPerPixel = 24;
+    uint32_t compression = 0;
+    uint16_t signature = 0x4D42;
+};
+
+inline Bytes bitmapFile(const BitmapSpec& spec, const std::function<Rgb(int, int)>& colourAt) {
+    Bytes out;
+    const int rowBytes = spec.width > 0 ? spec.width * 3 : 0;
+    const int rows = spec.height > 0 ? spec.height : 0;
+    putLe(out, spec.signature, 2);
+    putLe(out, 54 + rowBytes * rows, 4);
+    putLe(out, 0, 4);
+    putLe(out, 54, 4);
+    putLe(out, 40, 4);
+    putLe(out, static_cast<uint32_t>(spec.width), 4);
+    putLe(out, static_cast<uint32_t>(spec.height), 4);
+    putLe(out, spec.planes, 2);
+    putLe(out, spec.bitsPerPixel, 2);
+    putLe(out, spec.compression, 4);
+    putLe(out, rowBytes * rows, 4);
+    for (int i = 0; i < 4; ++i) putLe(out, 0, 4);
+    for (int y = rows - 1; y >= 0; --y) {  // bottom row first
+        for (int x = 0; x < spec.width; ++x) {
+            const Rgb c = colourAt(x, y);
+            out.push_back(c.b);
+            out.push_back(c.g);
+            out.push_back(c.r);
+        }
+    }
+    return out;
+}
+
+inline Bytes solidBitmap(int width, int height, Rgb colour) {
+    BitmapSpec spec;
+    spec.width = width;
+    spec.height = height;
+    return bitmapFile(spec, [colour](int, int) { return colour; });
+}
+
+// A font file whose glyph i is a solid block of width widths[i] (and 0 elsewhere in its cell),
+// so that ink lands exactly where the glyph is drawn.
+inline Bytes fontFile(uint16_t atlasWidth, uint16_t atlasHeight, uint16_t cellWidth,
+                      uint16_t cellHeight, const std::vector<unsigned char>& widths) {
+    Bytes out;
+    putLe(out, atlasWidth, 2);
+    putLe(out, atlasHeight, 2);
+    putLe(out, cellWidth, 2);
+    putLe(out, cellHeight, 2);
+    const int columns = atlasWidth / cellWidth;
+    for (int y = 0; y < atlasHeight; ++y) {
+        for (int x = 0; x < atlasWidth; ++x) {
+            const size_t glyph = static_cast<size_t>((y / cellHeight) * columns + x / cellWidth);
+            const bool inked = glyph < widths.size() && x % cellWidth < widths[glyph];
+            out.push_back(inked ? 255 : 0);
+        }
+    }
+    out.insert(out.end(), widths.begin(), widths.end());
+    return out;
+}
+
+// The show's usual shape: 16 x 16 cells in a 256 x 128 atlas, every glyph 8 pixels wide.
+inline Bytes standardFontFile() { return fontFile(256, 128, 16, 16, Bytes(128, 8)); }
+
+inline Bytes modelFile(const std::vector<Vec3>& vertices, const std::vector<MeshFace>& faces) {
+    Bytes out;
+    putLe(out, static_cast<uint32_t>(vertices.size()), 2);
+    putLe(out, static_cast<uint32_t>(faces.size()), 2);
+    for (const Vec3& v : vertices) {
+        putFloat(out, v.x);
+        putFloat(out, v.y);
+        putFloat(out, v.z);
+    }
+    for (const MeshFace& f : faces) {
+        const auto* raw = reinterpret_cast<const unsigned char*>(&f);
+        out.insert(out.end(), raw, raw + sizeof f);
+    }
+    return out;
+}
