@@ -91,7 +91,8 @@ void offscreenClose() {
         eglMakeCurrent(host.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(host.display, host.context);
     }
-    if (host.display != EGL_NO_DISPLAY) eglTerminate(host.display);
+    // The display stays initialised: terminating it unloads Mesa's driver, which leaves a few
+    // of its own allocations behind unreachable, and a later open reuses the display anyway.
     host = OffscreenHost{};
 }
 
