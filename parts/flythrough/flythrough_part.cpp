@@ -1,5 +1,165 @@
 #include "parts/flythrough/flythrough_part.h"
 
-void flythroughInit() {}
-void flythroughDraw(uint32_t) {}
-void flythroughTeardown() {}
+#include <GL/gl.h>
+
+#include "parts/flythrough/camera_path.h"
+#include "parts/flythrough/fly_captions.h"
+#include "parts/flythrough/object_placements.h"
+#include "parts/flythrough/skybox.h"
+#include "parts/flythrough/terrain.h"
+#include "platform/show_services.h"
+#include "resources/font.h"
+#include "resources/model.h"
+#include "resources/textures.h"
+#include "sequencer/views.h"
+
+namespace {
+
+struct SlotFile {
+    int slot;
+    const char* path;
+};
+
+// Slot 7 stays empty: the horses bind it and show plain grey.
+const SlotFile flyPictures[] = {
+    { 1, "data/right.bmp" },
+    { 2, "data/left.bmp"  },
+    { 3, "data/front.bmp" },
+    { 4, "data/back.bmp"  },
+    { 5, "data/bottom.bmp"},
+    { 6, "data/top.bmp"   },
+    { 8, "data/rock.bmp"  },
+    { 9, "data/tree.bmp"  },
+    {10, "data/water.bmp" },
+};
+
+struct ModelFile {
+    MeshModel** model;
+    const char* path;
+};
+
+const ModelFile flyModels[] = {
+    {&horseModel, "data/horse.mod"},
+    {&rock2Model, "data/rock2.mod"},
+    {&rock3Model, "data/rock3.mod"},
+    {&treeModel,  "data/tree.mod" },
+};
+
+constexpr const char* heightmapPath = "data/rohan.raw";
+constexpr int groundSlot = 5;
+constexpr int waterSlot = 10;
+constexpr int lastSlot = 10;
+constexpr float waterY = 17.9f;
+
+void turnToHeading() { glRotatef(-flyCamera.headingDeg, 0.0f, 1.0f, 0.0f); }
+
+void moveToCamera() {
+    glTranslatef(-flyCamera.position.x, -flyCamera.position.y, -flyCamera.position.z);
+}
+
+void drawTerrain() {
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textureName(groundSlot));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    for (const uint32_t* strip : terrainStrips) {
+        glDrawElements(GL_TRIANGLE_STRIP, terrainStripLength, GL_UNSIGNED_INT, strip);
+    }
+}
+
+void drawObjects() {
+    for (const ObjectPlacement& placement : objectPlacements) {
+        glLoadIdentity();
+        turnToHeading();
+        const float dx = placement.x - flyCamera.position.x;
+        const float dy = placement.y - flyCamera.position.y;
+        const float dz = placement.z - flyCamera.position.z;
+        glTranslatef(dx, dy, dz);
+        glRotatef(placement.yawDeg, 0.0f, 1.0f, 0.0f);
+        glColor3f(placement.brightness, placement.brightness, placement.brightness);
+        glBindTexture(GL_TEXTURE_2D, textureName(placementTextureSlot(placement)));
+        drawModel(*placement.model);
+    }
+}
+
+// Faces up, so from below the water line it is culled.
+void drawWater() {
+    glLoadIdentity();
+    turnToHeading();
+    moveToCamera();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+    glBindTexture(GL_TEXTURE_2D, textureName(waterSlot));
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 0);
+    glVertex3f(0.0f, waterY, terrainExtent);
+    glTexCoord2d(16, 0);
+    glVertex3f(terrainExtent, waterY, terrainExtent);
+    glTexCoord2d(16, 16);
+    glVertex3f(terrainExtent, waterY, 0.0f);
+    glTexCoord2d(0, 16);
+    glVertex3f(0.0f, waterY, 0.0f);
+    glEnd();
+}
+
+}  // namespace
+
+void flythroughInit() {
+    if (!buildTerrain(heightmapPath)) platformExitOnLoadFailure(heightmapPath);
+    for (const SlotFile& picture : flyPictures) {
+        if (!loadTexture(picture.path, picture.slot)) platformExitOnLoadFailure(picture.path);
+    }
+    for (const ModelFile& file : flyModels) {
+        *file.model = loadModel(file.path);
+        if (!*file.model) platformExitOnLoadFailure(file.path);
+    }
+    placeObjects();
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, terrainPositions);
+    glColorPointer(3, GL_FLOAT, 0, terrainColours);
+    glTexCoordPointer(2, GL_FLOAT, 0, terrainTexCoords);
+}
+
+void flythroughDraw(uint32_t elapsedMs) {
+    glClear(GL_DEPTH_BUFFER_BIT);  // the skybox covers every pixel
+    setView3D();
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    updateCameraHeight();
+    turnToHeading();
+    glShadeModel(GL_FLAT);
+    drawSkybox();
+    glShadeModel(GL_SMOOTH);
+    moveToCamera();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    drawTerrain();
+    glShadeModel(GL_FLAT);
+    glMatrixMode(GL_MODELVIEW);
+    drawObjects();
+    drawWater();
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+
+    // The frame just drawn used the camera of the previous frame's end.
+    evalCameraPath(flyCamera.segment, flyCamera.t);
+    advanceCamera(elapsedMs);
+
+    setView2D();
+    setTextColour(1.0f, 1.0f, 1.0f);
+    drawFlyCaption(elapsedMs);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void flythroughTeardown() {
+    for (int slot = 1; slot <= lastSlot; ++slot) deleteTexture(slot);
+    for (const ModelFile& file : flyModels) freeModel(*file.model);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+}
