@@ -34,7 +34,8 @@ int headerAccepted(const uint16_t header[4]) {
     const uint16_t atlasWidth = header[0], atlasHeight = header[1];
     const uint16_t cellWidth = header[2], cellHeight = header[3];
     return cellWidth >= 1 && cellWidth <= atlasWidth && cellHeight >= 1 &&
-           cellHeight <= atlasHeight && atlasWidth % 4 == 0;
+           cellHeight <= atlasHeight && atlasWidth % 4 == 0 && atlasWidth <= textureMaxSide &&
+           atlasHeight <= textureMaxSide;
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ struct BitmapFont {
 
 extern BitmapFont font;
 
-// 1 on success. 0 when the file is missing, shorter than its header promises, or has cells
-// that do not fit the atlas or an atlas width that is not a multiple of 4; nothing is then
-// left allocated.
+// 1 on success. 0 when the file is missing or shorter than its header promises, when a cell
+// side is 0 or larger than the atlas, or when the atlas width is not a multiple of 4 or a side
+// exceeds textureMaxSide; nothing is then left allocated and the loaded font stays as it was.
 int loadFont(const char* path, int slot);
 
 // Width of text in pixels: 12 per space, glyph width + 2 per other character with a glyph,

@@ -28,14 +28,12 @@ MeshModel* loadModel(const char* path) {
         return nullptr;
     }
 
-    uint16_t counts[2];
-    if (std::fread(counts, 2, 2, file) != 2) {
+    if (std::fread(&model->vertexCount, 2, 1, file) != 1 ||
+        std::fread(&model->faceCount, 2, 1, file) != 1) {
         std::fclose(file);
         std::free(model);
         return nullptr;
     }
-    model->vertexCount = counts[0];
-    model->faceCount = counts[1];
 
     // malloc(0) may give null; one spare byte keeps an empty model loadable.
     model->vertices = static_cast<Vec3*>(std::malloc(model->vertexCount * sizeof(Vec3) + 1));

@@ -19,7 +19,7 @@ int headerAccepted(const BitmapImage& image) {
     return image.file.signature == bitmapSignature && (info.width & 31) == 0 &&
            (info.height & 31) == 0 && info.planes == 1 && info.bitsPerPixel == 24 &&
            info.compression == 0 && info.width > 0 && info.height > 0 &&
-           info.width <= bitmapMaxSide && info.height <= bitmapMaxSide;
+           info.width <= textureMaxSide && info.height <= textureMaxSide;
 }
 
 }  // namespace

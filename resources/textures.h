@@ -42,11 +42,13 @@ struct BitmapImage {
     unsigned char* pixels;
 };
 
-// The largest side accepted; larger files are rejected before anything is allocated.
-constexpr int bitmapMaxSide = 8192;
+// The largest side of a picture or font atlas accepted. Larger files are rejected before
+// anything is allocated, so a hostile header cannot ask for gigabytes, and every texture the
+// show makes stays within what OpenGL drivers take.
+constexpr int textureMaxSide = 8192;
 
 // 1 on success. 0 when the file is missing, fails a header test, is shorter than it promises
-// or has a side of zero, below zero or above bitmapMaxSide; nothing is then left allocated.
+// or has a side of zero, below zero or above textureMaxSide; nothing is then left allocated.
 int loadBitmap(const char* path, BitmapImage* image);
 
 // Loads the bitmap at path into slot as a mipmapped texture sampled with linear filters,

@@ -1,0 +1,109 @@
+// What loadModel reads from a ".mod" file and what it rejects.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "resources/model.h"
+#include "support/scratch_dir.h"
+#include "support/test_files.h"
+
+namespace {
+
+const std::vector<Vec3> triangle = {{1, 2, 3}, {4, 5, 6}, {-7, 8.5f, 9}};
+const MeshFace face210 = {{2, 1, 0}, {0.25f, 0.5f, 0.75f}, {0.1f, 0.2f, 0.3f}};
+
+TEST(Model, ReadsCountsVerticesAndFacesAsStored) {
+    ScratchDir dir;
+    const Bytes file = modelFile(triangle, {face210});
+    ASSERT_EQ(file.size(), 70u) << "3 vertices and 1 face: 4 + 36 + 30 bytes";
+    dir.write("data/tri.mod", file);
+
+    MeshModel* model = loadModel("data/tri.mod");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->vertexCount, 3);
+    EXPECT_EQ(model->faceCount, 1);
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(model->vertices[v].x, triangle[v].x) << "vertex " << v;
+        EXPECT_EQ(model->vertices[v].y, triangle[v].y) << "vertex " << v;
+        EXPECT_EQ(model->vertices[v].z, triangle[v].z) << "vertex " << v;
+    }
+    // MeshFace is packed: its fields are copied out (int{}, float{}) before being compared.
+    const MeshFace& face = model->faces[0];
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(int{face.vertexIndex[k]}, int{face210.vertexIndex[k]}) << "corner " << k;
+        EXPECT_EQ(float{face.s[k]}, float{face210.s[k]}) << "corner " << k;
+        EXPECT_EQ(float{face.t[k]}, float{face210.t[k]}) << "corner " << k;
+    }
+    freeModel(model);
+}
+
+TEST(Model, LoadsModelsWithoutFaces) {
+    const std::vector<Vec3> none;
+    for (const auto& vertices : {triangle, none}) {
+        ScratchDir dir;
+        dir.write("data/empty.mod", modelFile(vertices, {}));
+        MeshModel* model = loadModel("data/empty.mod");
+        ASSERT_NE(model, nullptr) << vertices.size() << " vertices";
+        EXPECT_EQ(model->vertexCount, vertices.size());
+        EXPECT_EQ(model->faceCount, 0);
+        freeModel(model);
+    }
+}
+
+TEST(Model, AcceptsTheLastVertexIndex) {
+    ScratchDir dir;
+    dir.write("data/last.mod", modelFile(triangle, {{{2, 2, 2}, {}, {}}}));
+    MeshModel* model = loadModel("data/last.mod");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(int{model->faces[0].vertexIndex[0]}, 2);
+    freeModel(model);
+}
+
+struct ModelCase {
+    const char* name;
+    Bytes file;
+};
+
+Bytes cut(Bytes file, size_t size) {
+    file.resize(size);
+    return file;
+}
+
+TEST(Model, RejectsShortFilesAndIndicesPastTheLastVertex) {
+    const Bytes good = modelFile(triangle, {face210, face210});
+    const ModelCase cases[] = {
+        {"empty file", {}},
+        {"vertex count only", cut(good, 2)},
+        {"one byte of the face count", cut(good, 3)},
+        {"counts only", cut(good, 4)},
+        {"vertices cut short", cut(good, 4 + 35)},
+        {"no faces", cut(good, 4 + 36)},
+        {"second face cut short", cut(good, good.size() - 1)},
+        {"index equal to the vertex count", modelFile(triangle, {{{0, 3, 1}, {}, {}}})},
+        {"index 65535", modelFile(triangle, {face210, {{0, 1, 65535}, {}, {}}})},
+        {"faces without vertices", modelFile({}, {{{0, 0, 0}, {}, {}}})},
+    };
+    for (const ModelCase& c : cases) {
+        ScratchDir dir;
+        dir.write("data/bad.mod", c.file);
+        MeshModel* model = loadModel("data/bad.mod");
+        EXPECT_EQ(model, nullptr) << c.name;
+        freeModel(model);
+    }
+}
+
+TEST(Model, MissingFileGivesNull) {
+    ScratchDir dir;
+    EXPECT_EQ(loadModel("data/none.mod"), nullptr);
+}
+
+TEST(Model, FreeingNullDoesNothing) {
+    EXPECT_EXIT(
+        {
+            freeModel(nullptr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
