@@ -1,5 +1,5 @@
 // Writes the fuzzers' starting points, small valid files of each format, into
-// DIR/bitmap, DIR/font and DIR/model.
+// DIR/bitmap, DIR/font, DIR/model and DIR/terrain.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,5 +41,12 @@ int main(int argc, char** argv) {
     writeSeed(root / "model", "triangle.mod",
               modelFile(corners, {{{2, 1, 0}, {0, 0.5f, 1}, {1, 0.5f, 0}}}));
     writeSeed(root / "model", "no-faces.mod", modelFile(corners, {}));
+
+    Bytes ridge(4096);
+    for (size_t i = 0; i < ridge.size(); ++i) {
+        ridge[i] = static_cast<unsigned char>((i % 64) * 4);
+    }
+    writeSeed(root / "terrain", "flat.raw", Bytes(4096, 0));
+    writeSeed(root / "terrain", "ridge.raw", ridge);
     return 0;
 }
