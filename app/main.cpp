@@ -1,0 +1,61 @@
+// The entry: the start-up, the main loop and the shutdown of the show, in that order.
+#include "app/app_window.h"
+#include "app/music.h"
+#include "platform/desktop.h"
+#include "sequencer/frame_step.h"
+
+namespace {
+
+// Exit status after a set-up failure, once its boxes have been shown.
+constexpr int setUpFailed = 2;
+
+}  // namespace
+
+int main() {
+    const int fullScreen =
+        platformAskYesNo(showTitle, "Would you like to run in full screen mode?");
+    PlatformWindow* window = createAppWindow(fullScreen);
+    if (!window) {
+        platformShowError("Unable to create a frame window.");
+        return setUpFailed;
+    }
+    PlatformGLContext context = createGLContext(window);
+    if (!context) {
+        platformShowError("Unable to assign Open GL to the window.");
+        if (fullScreen) platformRestoreDisplayMode(window);
+        destroyAppWindow(window);
+        return setUpFailed;
+    }
+    if (!startMusic(window, "data/music.mp3")) {
+        if (fullScreen) platformRestoreDisplayMode(window);
+        releaseGLContext(context);
+        destroyAppWindow(window);
+        return setUpFailed;
+    }
+    platformShowWindow(window);
+    platformRaiseWindow(window);
+    platformFocusWindow(window);
+    if (fullScreen) platformShowCursor(0);
+
+    // One message per pass, or else one frame; the frame that ends the show is shown too.
+    PlatformMessage message{};
+    int frameResult;
+    do {
+        frameResult = 0;
+        if (platformPeekMessage(&message)) {
+            appWindowProc(message);
+        } else {
+            frameResult = frameStep();
+            platformSwapBuffers(window);
+        }
+    } while (message.kind != platformQuitMessage && !frameResult);
+
+    stopMusic();
+    if (fullScreen) {
+        platformRestoreDisplayMode(window);
+        platformShowCursor(1);
+    }
+    releaseGLContext(context);
+    destroyAppWindow(window);
+    return message.kind == platformQuitMessage ? message.quitCode : 0;
+}

@@ -1,0 +1,250 @@
+// The desktop host over SDL2: the window, its full-screen modes, the rendering context, the
+// buffer swap, the message queue, and the show's clock and Escape key.
+#define GL_GLEXT_PROTOTYPES
+#include "platform/desktop.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/show_services.h"
+
+namespace {
+
+constexpr int pictureWidth = 640;
+constexpr int pictureHeight = 480;
+
+enum ScreenMode {
+    screenWindowed,
+    screenOwnMode,  // the display switched to its own 640 x 480 mode
+    screenScaled,   // desktop full screen, the picture scaled up to cover it
+};
+
+// The show's 640 x 480 drawing area while the picture is scaled: the swap blits it to the
+// window's framebuffer.
+struct ScaledPicture {
+    GLuint framebuffer;
+    GLuint colour;
+    GLuint depth;
+};
+
+struct DesktopHost {
+    Uint32 quitEventType;
+    ScreenMode screenMode;
+    SDL_DisplayMode ownMode;
+    SDL_Rect screen;  // the display's desktop area, which a scaled window covers
+    ScaledPicture picture;
+    int escapeLatched;  // an Escape key-down taken from the queue since the previous poll
+};
+
+DesktopHost host;
+
+int findOwnMode(SDL_DisplayMode* found) {
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        if (SDL_GetDisplayMode(0, i, found) == 0 && found->w == pictureWidth &&
+            found->h == pictureHeight)
+            return 1;
+    }
+    return 0;
+}
+
+// The pixel format of the next window; X11 chooses a window's visual when it is created.
+void requestPixelFormat() {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+
+// Colour without alpha and a 16-bit depth buffer, as the window's own framebuffer has.
+int createScaledPicture() {
+    ScaledPicture& p = host.picture;
+    glGenRenderbuffers(1, &p.colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, p.colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, pictureWidth, pictureHeight);
+    glGenRenderbuffers(1, &p.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, p.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, pictureWidth, pictureHeight);
+    glGenFramebuffers(1, &p.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, p.colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, p.depth);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return 0;
+    // A window's context starts with the viewport on the whole window and a cleared picture.
+    glViewport(0, 0, pictureWidth, pictureHeight);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return 1;
+}
+
+void deleteScaledPicture() {
+    ScaledPicture& p = host.picture;
+    if (!p.framebuffer) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &p.framebuffer);
+    glDeleteRenderbuffers(1, &p.colour);
+    glDeleteRenderbuffers(1, &p.depth);
+    p = ScaledPicture{};
+}
+
+// The largest 4:3 rectangle centred in the window's framebuffer, black around it. Leaves the
+// show's own state (clear colour, masks, scissor) as it was.
+void blitScaledPicture(SDL_Window* window) {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    int w = width;
+    int h = height;
+    if (width * pictureHeight > height * pictureWidth) {
+        w = height * pictureWidth / pictureHeight;
+    } else {
+        h = width * pictureHeight / pictureWidth;
+    }
+    const int x = (width - w) / 2;
+    const int y = (height - h) / 2;
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, host.picture.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, pictureWidth, pictureHeight, x, y, x + w, y + h,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glPopAttrib();
+}
+
+}  // namespace
+
+int platformRegisterWindowClass() {
+    // Without this SDL turns the close of its last window into a quit of its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Only drivers that show the window to a viewer: with no display SDL would fall back on its
+    // offscreen driver and play the show to nobody. SDL_VIDEODRIVER, when set, still decides.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+    host.quitEventType = SDL_RegisterEvents(1);
+    return host.quitEventType != static_cast<Uint32>(-1) && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void platformUnregisterWindowClass() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+int platformEnterFullScreen() {
+    if (findOwnMode(&host.ownMode)) {
+        host.screenMode = screenOwnMode;
+        return 1;
+    }
+    if (SDL_GetDisplayBounds(0, &host.screen) != 0) return 0;
+    host.screenMode = screenScaled;
+    return 1;
+}
+
+void platformRestoreDisplayMode(PlatformWindow* window) { SDL_SetWindowFullscreen(window, 0); }
+
+PlatformWindow* platformCreateWindow(const char* title, int fullScreen) {
+    if (!fullScreen) host.screenMode = screenWindowed;
+    requestPixelFormat();
+    // Position (0, 0) with the default north-west gravity puts a window manager's frame, not
+    // the client area, at the screen's corner. A scaled window is made as large as the screen
+    // because SDL leaves desktop full screen to the window manager, and there may be none.
+    const SDL_Rect area = host.screenMode == screenScaled
+                              ? host.screen
+                              : SDL_Rect{0, 0, pictureWidth, pictureHeight};
+    SDL_Window* window = SDL_CreateWindow(title, area.x, area.y, area.w, area.h,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window || host.screenMode == screenWindowed) return window;
+
+    // Hidden, the window only records its full-screen state: SDL switches the display when
+    // the window is shown and switches it back when it is hidden or leaves full screen.
+    const int set = host.screenMode == screenOwnMode
+                        ? SDL_SetWindowDisplayMode(window, &host.ownMode) == 0 &&
+                              SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0
+                        : SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (set) return window;
+    SDL_DestroyWindow(window);
+    return nullptr;
+}
+
+void platformDestroyWindow(PlatformWindow* window) { SDL_DestroyWindow(window); }
+void platformShowWindow(PlatformWindow* window) { SDL_ShowWindow(window); }
+void platformRaiseWindow(PlatformWindow* window) { SDL_RaiseWindow(window); }
+void platformFocusWindow(PlatformWindow* window) { SDL_SetWindowInputFocus(window); }
+
+void platformShowCursor(int show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+PlatformGLContext platformCreateGLContext(PlatformWindow* window) {
+    return SDL_GL_CreateContext(window);
+}
+
+int platformMakeCurrent(PlatformWindow* window, PlatformGLContext context) {
+    if (!context) {
+        deleteScaledPicture();
+        return SDL_GL_MakeCurrent(nullptr, nullptr) == 0;
+    }
+    if (SDL_GL_MakeCurrent(window, context) != 0) return 0;
+    SDL_GL_SetSwapInterval(1);  // refused by some drivers; the show then runs unsynchronised
+    return host.screenMode != screenScaled || createScaledPicture();
+}
+
+void platformDeleteGLContext(PlatformGLContext context) { SDL_GL_DeleteContext(context); }
+
+void platformSwapBuffers(PlatformWindow* window) {
+    if (!host.picture.framebuffer) {
+        SDL_GL_SwapWindow(window);
+        return;
+    }
+    blitScaledPicture(window);
+    SDL_GL_SwapWindow(window);
+    glBindFramebuffer(GL_FRAMEBUFFER, host.picture.framebuffer);
+}
+
+int platformPeekMessage(PlatformMessage* message) {
+    SDL_Event event;
+    if (!SDL_PollEvent(&event)) return 0;
+    message->quitCode = 0;
+    if (event.type == host.quitEventType) {
+        message->kind = platformQuitMessage;
+        message->quitCode = event.user.code;
+    } else if (event.type == SDL_QUIT ||
+               (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        // SDL_QUIT comes from SIGINT or SIGTERM: end as a close does, so that the display
+        // mode is put back.
+        message->kind = platformCloseMessage;
+    } else {
+        if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+            host.escapeLatched = 1;
+        message->kind = platformOtherMessage;
+    }
+    return 1;
+}
+
+void platformPostQuitMessage(int quitCode) {
+    SDL_Event event{};
+    event.type = host.quitEventType;
+    event.user.code = quitCode;
+    SDL_PushEvent(&event);
+}
+
+uint32_t platformMilliseconds() { return SDL_GetTicks(); }
+
+int platformEscapePressed() {
+    const int pressed = host.escapeLatched || SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE];
+    host.escapeLatched = 0;
+    return pressed;
+}
+
+// SDL_Quit closes the window, which gives the display its mode and the cursor back.
+void platformExitOnLoadFailure(const char* path) {
+    std::fprintf(stderr, "vellmora: cannot load %s\n", path);
+    SDL_Quit();
+    std::exit(1);
+}

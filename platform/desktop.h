@@ -1,0 +1,72 @@
+#pragma once
+// The window-system services of the desktop host, the only ones the shell uses. One window,
+// one rendering context and one thread: every function is called from the thread that runs
+// the show. The clock, Escape and the load-failure exit come from platform/show_services.h.
+
+struct SDL_Window;
+
+// The show's window, opaque outside the platform.
+using PlatformWindow = SDL_Window;
+// A rendering context; null stands for none.
+using PlatformGLContext = void*;
+
+// Message boxes. Without a display, a box prints "caption: text" on standard error instead.
+// Yes/No question, Return answering Yes and Escape No: 1 for Yes; 0 for No and for a question
+// that could not be shown.
+int platformAskYesNo(const char* caption, const char* text);
+// Error box with the caption "Ohh Crap! Terminal error" and one OK button; returns when the
+// viewer has closed it.
+void platformShowError(const char* text);
+
+// The window "class": the video subsystem, set up so that a close request reaches the shell as
+// a message rather than ending the process. 1 on success, 0 on failure.
+int platformRegisterWindowClass();
+void platformUnregisterWindowClass();
+
+// Full screen for the next window: the display's own 640 x 480 mode where it has one, else the
+// desktop's mode with the 640 x 480 picture scaled to cover it, 4:3 with black bars. The mode
+// is switched when that window is created. 1 on success, 0 when no display can be covered.
+int platformEnterFullScreen();
+// Gives the display back its desktop mode and takes the window out of full screen; the window
+// itself stays until it is destroyed.
+void platformRestoreDisplayMode(PlatformWindow* window);
+
+// A hidden, fixed-size OpenGL window: a 640 x 480 client area with its outer top-left corner at
+// the screen's (0, 0), or covering the screen after platformEnterFullScreen. Its pixel format
+// (RGB 8-8-8, no alpha, depth 16, no stencil, double-buffered, compatibility profile) is fixed
+// when it is created, as X11 ties a visual to a window for its whole life. Null on failure.
+PlatformWindow* platformCreateWindow(const char* title, int fullScreen);
+void platformDestroyWindow(PlatformWindow* window);
+void platformShowWindow(PlatformWindow* window);
+void platformRaiseWindow(PlatformWindow* window);
+void platformFocusWindow(PlatformWindow* window);
+
+// Shows (1) or hides (0) the mouse cursor over the show's window.
+void platformShowCursor(int show);
+
+// Rendering context. Null on failure.
+PlatformGLContext platformCreateGLContext(PlatformWindow* window);
+// Makes the context current on the window with vsync where the driver allows it; the show then
+// draws into a 640 x 480 area, a framebuffer of its own when the picture is scaled.
+// A null context releases the current one. 1 on success, 0 on failure.
+int platformMakeCurrent(PlatformWindow* window, PlatformGLContext context);
+void platformDeleteGLContext(PlatformGLContext context);
+
+// Shows the frame drawn since the previous swap, scaled and letterboxed where full screen
+// covers a display without a 640 x 480 mode.
+void platformSwapBuffers(PlatformWindow* window);
+
+// Messages, taken one per call, without waiting.
+enum PlatformMessageKind {
+    platformNoMessage,
+    platformQuitMessage,   // posted by platformPostQuitMessage; quitCode is its value
+    platformCloseMessage,  // the viewer or the window manager asks the window to close
+    platformOtherMessage,  // everything else; the platform has already done its default handling
+};
+struct PlatformMessage {
+    PlatformMessageKind kind;
+    int quitCode;
+};
+// 1 when a message was taken into *message; 0 (message untouched) when none was waiting.
+int platformPeekMessage(PlatformMessage* message);
+void platformPostQuitMessage(int quitCode);

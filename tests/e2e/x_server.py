@@ -1,0 +1,188 @@
+"""An X server of a test's own (Xvfb, no window manager) and what a viewer does on it: look at
+the screen, press keys, ask a window to close, as a window manager would."""
+
+import os
+import struct
+import subprocess
+import time
+import zlib
+
+from Xlib import X, XK, Xatom
+from Xlib import display as xdisplay
+from Xlib import error as xerror
+from Xlib.protocol import event as xevent
+
+# The bare root window is painted this colour, so any of it on screen means uncovered screen.
+ROOT_COLOUR = (255, 0, 255)
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_for(what, condition, seconds=60.0, pause=0.1):
+    """Polls condition until it returns something true, and returns that; fails after seconds."""
+    deadline = time.monotonic() + seconds
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Timeout(f"timed out waiting for {what}")
+        time.sleep(pause)
+
+
+class Frame:
+    """A screenshot: width x height RGB pixels, top row first."""
+
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self.rgb = rgb
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.rgb[i:i + 3])
+
+    def count(self, colour):
+        r, g, b = colour
+        return sum(1 for i in range(0, len(self.rgb), 3)
+                   if self.rgb[i] == r and self.rgb[i + 1] == g and self.rgb[i + 2] == b)
+
+    def save_png(self, path):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        row = 3 * self.width
+        raw = b"".join(b"\0" + bytes(self.rgb[y * row:(y + 1) * row]) for y in range(self.height))
+
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body +
+                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n")
+            header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)  # 8-bit RGB
+            out.write(chunk(b"IHDR", header))
+            out.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+            out.write(chunk(b"IEND", b""))
+
+
+class TopWindow:
+    def __init__(self, window, name, x, y, width, height):
+        self.window = window
+        self.name = name
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+    def __repr__(self):
+        return f"'{self.name}' {self.width}x{self.height}+{self.x}+{self.y}"
+
+
+class XServer:
+    """Xvfb on a free display number, one screen of width x height at 24 bits."""
+
+    def __init__(self, width, height):
+        self.width = width
+        self.height = height
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            self.process.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.name = f":{number}"
+        self.display = xdisplay.Display(self.name)
+        self.root = self.display.screen().root
+        r, g, b = ROOT_COLOUR
+        # Map events of every top-level window, to see which windows ever appeared.
+        self.root.change_attributes(background_pixel=(r << 16) | (g << 8) | b,
+                                    event_mask=X.SubstructureNotifyMask)
+        self.root.clear_area()
+        self.display.sync()
+        self.mapped_names = []
+
+    def close(self):
+        self.display.close()
+        self.process.terminate()
+        self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _name(self, window):
+        utf8_name = (self.display.intern_atom("_NET_WM_NAME"),
+                     self.display.intern_atom("UTF8_STRING"))
+        for atom, kind in (utf8_name, (Xatom.WM_NAME, Xatom.STRING)):
+            prop = window.get_full_property(atom, kind)
+            if prop and prop.value:
+                value = prop.value
+                return value.decode("utf-8") if isinstance(value, bytes) else str(value)
+        return ""
+
+    def note_events(self):
+        """Records the names of the windows mapped since the previous call."""
+        while self.display.pending_events():
+            ev = self.display.next_event()
+            if ev.type == X.MapNotify:
+                try:
+                    self.mapped_names.append(self._name(ev.window))
+                except xerror.XError:
+                    self.mapped_names.append("(gone)")
+
+    def top_windows(self):
+        """The mapped top-level windows, bottom of the stack first."""
+        self.note_events()
+        found = []
+        for child in self.root.query_tree().children:
+            try:
+                if child.get_attributes().map_state != X.IsViewable:
+                    continue
+                geometry = child.get_geometry()
+                origin = self.root.translate_coords(child, 0, 0)
+                found.append(TopWindow(child, self._name(child), origin.x, origin.y,
+                                       geometry.width, geometry.height))
+            except xerror.XError:
+                continue  # gone while we looked
+        return found
+
+    def wait_window(self, what, test, seconds=60.0):
+        return wait_for(what, lambda: next((w for w in self.top_windows() if test(w)), None),
+                        seconds)
+
+    def press(self, top, key):
+        """Focuses the window and types the key (an X keysym name: "Return", "Escape")."""
+        top.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.display.sync()
+        code = self.display.keysym_to_keycode(XK.string_to_keysym(key))
+        self.display.xtest_fake_input(X.KeyPress, code)
+        self.display.xtest_fake_input(X.KeyRelease, code)
+        self.display.sync()
+
+    def request_close(self, top):
+        """What a window manager sends for the title bar's close button or Alt+F4."""
+        protocols = self.display.intern_atom("WM_PROTOCOLS")
+        delete = self.display.intern_atom("WM_DELETE_WINDOW")
+        message = xevent.ClientMessage(window=top.window, client_type=protocols,
+                                       data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        top.window.send_event(message, event_mask=X.NoEventMask)
+        self.display.sync()
+
+    def cursor_visible(self):
+        """Whether the cursor on screen has any opaque pixel."""
+        self.display.xfixes_query_version()
+        image = self.display.xfixes_get_cursor_image(self.root)
+        return any((argb >> 24) & 0xFF for argb in image.cursor_image)
+
+    def grab(self):
+        raw = self.root.get_image(0, 0, self.width, self.height, X.ZPixmap, 0xFFFFFFFF).data
+        rgb = bytearray(self.width * self.height * 3)
+        rgb[0::3] = raw[2::4]  # 24-bit TrueColor arrives as B, G, R, pad
+        rgb[1::3] = raw[1::4]
+        rgb[2::3] = raw[0::4]
+        return Frame(self.width, self.height, rgb)
