@@ -1,0 +1,180 @@
+// The show's music, written to its parts: a swell under the logo (0-7 s); beat and bass under
+// the three dart formations (7-17, 17-27, 27-37 s) with a build that lands on the ring at 37 s;
+// the main theme over the spinning ring (37-65 s); a pastoral 6/8 for the flight over the land
+// (65-100 s); a calm piano outro under the credits that has died away by 168 s.
+#include "tools/datagen/music/score.h"
+
+namespace {
+
+enum SectionId { logo, darts, ring, woods, credits };
+
+static const Section sections[] = {
+    // name       start   bpm  beats steps bars  chords, one per bar
+    {"logo",        0.0, 120,     7,    4,    2, "Dm Dm"},
+    {"darts",       7.0, 120,     4,    4,   15, "Dm Bb F C A  Dm Bb F C A  Dm Bb F C A"},
+    {"ring",       37.0, 120,     4,    4,   14, "Dm Bb F C  Dm Bb C A  Gm Bb C A  Dm Dm"},
+    {"woods",      65.0, 144,     6,    2,   14, "D G  D G Bm A  G D Em A  D G A D"},
+    {"credits",   100.0,  80,     4,    4,   22, "G C  G D Em C  G D C D  Em C G D  Em C Am D  G C G G"},
+};
+
+enum InstrumentId {
+    strings, softStrings, pad, choir, bass, arp, horn, brass, timpani, celesta, drums,
+    flute, oboe, clarinet, pizzicato, harp, guitar, cello, piano
+};
+
+static const Instrument instruments[] = {
+    // name            channel program volume pan reverb chorus
+    {"strings",              0,     48,   100,  64,    70,    10},
+    {"soft strings",         1,     49,    95,  56,    75,    10},
+    {"warm pad",             2,     89,    80,  64,    70,    30},
+    {"choir",                3,     52,    85,  72,    85,    10},
+    {"synth bass",           4,     38,   100,  64,    10,     0},
+    {"saw arpeggio",         5,     81,    52,  40,    55,    50},
+    {"horn",                 6,     60,   115,  60,    60,     0},
+    {"brass",                7,     61,    95,  70,    60,     0},
+    {"timpani",              8,     47,   105,  64,    60,     0},
+    {"celesta",             10,      8,    95,  84,    85,    20},
+    {"drum kit",             9,      0,    95,  64,    30,     0},
+    {"flute",               11,     73,   100,  74,    65,     0},
+    {"oboe",                12,     68,    92,  50,    65,     0},
+    {"clarinet",            13,     71,    85,  84,    65,     0},
+    {"pizzicato",           14,     45,    95,  40,    55,     0},
+    {"harp",                15,     46,    95,  92,    65,     0},
+    {"nylon guitar",        16,     24,    85,  30,    50,     0},
+    {"cello",               17,     42,    90,  60,    60,     0},
+    {"piano",               18,      0,   115,  64,    60,     0},
+};
+
+static const Line lines[] = {
+    // section bar bars instrument  vel oct  notes
+    // Logo: a D minor chord out of silence, a celesta figure as the picture appears, a timpani
+    // roll on the dominant into the beat.
+    {logo,      0,  2, strings,      90, 0, "D2/A2/D3/A3/D4/F4:56"},
+    {logo,      0,  2, choir,        75, 0, "A4/D5/E5:56"},
+    {logo,      0,  2, celesta,      80, 0, "r:12 D6:4 A5 F5 E5 D5:8 F5:4 E5 C5 D5:8"},
+    {logo,      1,  1, timpani,      90, 0, "r:16 A2:1*12"},
+    // Dart formations: five-bar phrases over i-VI-III-VII-V.
+    {darts,     0, 15, pad,          72, 0, "D4/F4/A4:16 D4/F4/Bb4 C4/F4/A4 C4/E4/G4 C#4/E4/A4"},
+    {darts,     0,  5, bass,        100, 2, "1:2 1 8 1 1 1 8 1"},
+    {darts,     5,  8, bass,        105, 2, "1:2 1 8 1 1:1 1 5:2 8 1"},
+    {darts,     5,  8, arp,          70, 3, "1:1 5 8 5 10 5 8 5"},
+    {darts,    10,  3, strings,      80, 0, "A4:8 F4:4 D5 D5:8 C5:4 Bb4 A4:8 C5:4 F5"},
+    // The build: bass and beat drop out, the strings climb to the theme's first note.
+    {darts,    13,  1, strings,      90, 0, "C4:2 D4 E4 F4 G4 A4 Bb4 C5"},
+    {darts,    14,  1, strings,     100, 0, "C#5:2 D5 E5 F5 G5 A5 Bb5 C#6"},
+    {darts,    14,  1, timpani,     100, 0, "A2:1*16"},
+    // Ring: the theme on the horn, doubled an octave up by the strings from bar 4.
+    {ring,      0,  1, brass,       115, 0, "D3/A3/D4/F4:4"},
+    {ring,      0,  4, horn,        100, 0, "D4:6 E4:2 F4:4 A4 Bb4:6 A4:2 F4:4 D4 C4:6 D4:2 F4:4 A4 G4:12 E4:4"},
+    {ring,      4,  4, horn,        105, 0, "D4:6 E4:2 F4:4 A4 D5:6 C5:2 Bb4:4 A4 G4:6 A4:2 Bb4:4 G4 A4:8 E4:4 C#4"},
+    {ring,      8,  4, horn,        110, 0, "Bb4:4 A4 G4 D4 F4:6 G4:2 A4:4 Bb4 C5:6 Bb4:2 A4:4 G4 A4:6 G4:2 E4:4 C#4"},
+    {ring,     12,  1, horn,        105, 0, "D4:16"},
+    {ring,      0,  4, strings,      80, 3, "1/5:16"},
+    {ring,      4,  4, strings,      85, 0, "D5:6 E5:2 F5:4 A5 D6:6 C6:2 Bb5:4 A5 G5:6 A5:2 Bb5:4 G5 A5:8 E5:4 C#5"},
+    {ring,      8,  4, strings,      90, 0, "Bb5:4 A5 G5 D5 F5:6 G5:2 A5:4 Bb5 C6:6 Bb5:2 A5:4 G5 A5:6 G5:2 E5:4 C#5"},
+    {ring,     12,  2, strings,      90, 0, "D3/A3/D4/F4/A4/D5:32"},
+    {ring,      8,  4, brass,        85, 3, "1/3/5:8"},
+    {ring,     12,  1, brass,       110, 0, "D3/A3/D4/F4:8"},
+    {ring,      0, 12, bass,        105, 2, "1:2 1 8 1 1:1 1 5:2 8 1"},
+    {ring,     12,  1, bass,        105, 2, "1:12"},
+    {ring,      0, 12, pad,          72, 0, "D4/F4/A4:16 D4/F4/Bb4 C4/F4/A4 C4/E4/G4 D4/F4/A4 D4/F4/Bb4 C4/E4/G4 C#4/E4/A4 D4/G4/Bb4 D4/F4/Bb4 C4/E4/G4 C#4/E4/A4"},
+    {ring,     12,  2, pad,          72, 0, "D4/F4/A4:32"},
+    {ring,      0, 12, arp,          62, 3, "1:1 5 8 5 10 5 8 5"},
+    {ring,      0,  1, timpani,     120, 0, "D2:4"},
+    {ring,      4,  1, timpani,     110, 0, "D2:4"},
+    {ring,      8,  1, timpani,     110, 0, "G2:4"},
+    {ring,     12,  1, timpani,     120, 0, "D2:4"},
+    // Woods: D major in 6/8; harp and pizzicato under flute, then oboe and clarinet, then both.
+    {woods,     0, 14, harp,         78, 3, "1:2 5 8 10 8 5"},
+    {woods,     0, 14, cello,        70, 2, "1:12"},
+    {woods,     0, 14, softStrings,  62, 3, "1/5/10:12"},
+    {woods,     2, 12, pizzicato,    80, 3, "1:2 r 5 8 r 5"},
+    {woods,     6,  8, guitar,       58, 3, "1/5/8/10:6 5/8/10"},
+    {woods,     2,  4, flute,        92, 0, "A5:4 F#5:2 D5:4 E5:2 G5:4 B5:2 A5:4 G5:2 F#5:4 D5:2 B4:4 C#5:2 C#5:4 E5:2 A5:6"},
+    {woods,     6,  4, oboe,         88, 0, "B4:6 D5:4 B4:2 A4:4 F#4:2 A4:4 D5:2 G5:4 F#5:2 E5:4 B4:2 C#5:6 E5"},
+    {woods,     6,  4, clarinet,     70, 0, "D4:24 E4"},
+    {woods,    10,  4, flute,        95, 0, "F#5:4 A5:2 D6:4 A5:2 B5:4 A5:2 G5:4 D5:2 E5:4 F#5:2 G5:4 C#5:2 D5:12"},
+    {woods,    10,  4, oboe,         90, 0, "D5:4 F#5:2 A5:4 F#5:2 G5:4 F#5:2 D5:4 B4:2 C#5:4 D5:2 E5:4 A4:2 A4:12"},
+    // Credits: G major; piano alone, the flute's tune over strings, the piano's answer, thinning
+    // to a last chord.
+    {credits,   0,  2, piano,        74, 3, "1:2 5 8 10 12 10 8 5"},
+    {credits,   2,  8, piano,        58, 3, "1:2 5 8 10 12 10 8 5"},
+    {credits,  10, 10, piano,        52, 2, "1:2 5 8 10 12 10 8 5"},
+    {credits,  20,  2, piano,        55, 2, "1/5/8/10/12:32"},
+    {credits,   2,  4, flute,        85, 0, "B5:6 A5:2 G5:4 D5 F#5:6 E5:2 D5:8 E5:4 G5 B5:6 A5:2 G5:12 E5:4"},
+    {credits,   6,  4, flute,        85, 0, "B5:6 A5:2 G5:4 B5 A5:6 F#5:2 D5:8 E5:4 G5 C6:6 B5:2 A5:16"},
+    {credits,  10,  4, piano,        74, 0, "G5:6 F#5:2 E5:4 B4 C5:6 D5:2 E5:8 D5:6 B4:2 G4:4 B4 A4:12 F#4:4"},
+    {credits,  14,  5, piano,        72, 0, "G4:6 A4:2 B4:4 E5 E5:6 D5:2 C5:8 C5:6 B4:2 A4:4 E5 D5:8 C5:4 A4 B4:16"},
+    {credits,   2, 12, softStrings,  55, 3, "1/5/10:16"},
+    {credits,   2, 14, cello,        62, 2, "1:16"},
+    {credits,   6,  4, harp,         50, 4, "8:4 5 3 1"},
+    {credits,   2, 18, pad,          50, 3, "1/5/10:16"},
+    {credits,  20,  2, pad,          50, 3, "1/5/10:32"},
+};
+
+// General MIDI drum keys.
+enum DrumKey {
+    kick = 36, snare = 38, clap = 39, closedHat = 42, openHat = 46, crash = 49, crash2 = 57,
+    maracas = 70, triangle = 81
+};
+
+static const DrumLine drumLines[] = {
+    // section bar bars key        hits, one per step
+    {darts,     0,  1, crash,     "9..............."},
+    {darts,     0, 13, kick,      "8...8...8...8..."},
+    {darts,     0,  5, closedHat, "..6...6...6...6."},
+    {darts,     4,  1, snare,     "............5678"},
+    {darts,     5,  1, crash,     "9..............."},
+    {darts,     5,  8, clap,      "....8.......8..."},
+    {darts,     5,  5, closedHat, "6.4.6.4.6.4.6.4."},
+    {darts,     9,  1, snare,     "........56567878"},
+    {darts,    10,  1, crash,     "9..............."},
+    {darts,    10,  3, closedHat, "63.363.363.363.3"},
+    {darts,    10,  3, openHat,   "..5...5...5...5."},
+    {darts,    10,  3, snare,     "....8.......8..."},
+    {darts,    13,  1, snare,     "3.3.4.4.5.5.6.6."},
+    {darts,    14,  1, snare,     "5566667777888999"},
+    {ring,      0,  1, crash,     "9..............."},
+    {ring,      0,  1, crash2,    "9..............."},
+    {ring,      0, 12, kick,      "8...8...8...8..."},
+    {ring,      0,  7, snare,     "....8.......8..."},
+    {ring,      7,  1, snare,     "....8.......8677"},
+    {ring,      8,  3, snare,     "....8.......8..."},
+    {ring,     11,  1, snare,     "....8...66778899"},
+    {ring,      0, 12, closedHat, "63.363.363.363.3"},
+    {ring,      0, 12, openHat,   "..5...5...5...5."},
+    {ring,      4,  1, crash,     "9..............."},
+    {ring,      8,  1, crash,     "9..............."},
+    {ring,      8,  1, crash2,    "9..............."},
+    {ring,     12,  1, crash,     "9..............."},
+    {ring,     12,  1, crash2,    "9..............."},
+    {ring,     12,  1, kick,      "9..............."},
+    {woods,     2,  1, triangle,  "5..........."},
+    {woods,     6,  1, triangle,  "5..........."},
+    {woods,     6,  7, maracas,   "4.3.3.4.3.3."},
+    {woods,    10,  1, triangle,  "5..........."},
+};
+
+static const Swell swells[] = {
+    // from    to  instrument   from  to
+    {  0.0,   2.5, strings,        0, 127},  // the logo fades in
+    {  0.0,   2.5, choir,          0, 127},
+    {  4.5,   7.0, strings,      127,  40},  // and out
+    {  4.5,   7.0, choir,        127,  40},
+    {  5.5,   7.0, timpani,       40, 127},
+    { 26.0,  26.0, strings,      127, 127},
+    { 33.0,  37.0, strings,       80, 127},  // the build
+    { 35.0,  37.0, timpani,       50, 127},
+    { 62.0,  64.9, strings,      127,   0},  // the ring backs away
+    { 62.0,  64.9, pad,          127,   0},
+    { 90.0,  90.0, pad,          127, 127},
+    {160.0, 166.0, pad,          127,   0},  // the last chord dies away
+    {161.0, 166.0, piano,        127,   0},
+};
+
+static const Score score = {sections, instruments, lines, drumLines, swells, drums,
+                           166.0, 167.5, 170.0};
+
+}  // namespace
+
+const Score& pieceScore() { return score; }
