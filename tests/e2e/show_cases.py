@@ -4,6 +4,7 @@ show_cases.py --binary PATH --data DIR --shots DIR CASE"""
 
 import argparse
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -20,6 +21,17 @@ SHOW_MS = 7000 + 58000 + 35000 + 67000
 PICTURE = (640, 480)
 LOGO_QUAD = (64, 176, 512, 128)  # where the intro draws its picture: left, top, width, height
 
+# The parts in the order of the show, with their start in show time (seconds, load times not
+# counted), and how much later a screenshot may first show one: the load times, its fade-in,
+# the pace of screenshots on a busy machine.
+PARTS = ("intro", "orbit", "flythrough", "credits")
+PART_STARTS = {"intro": 0, "orbit": 7, "flythrough": 65, "credits": 100}
+PART_LATENESS = 30
+# The moment the intro hands over to the orbit part, after the show's window appeared: 7 s of
+# intro, then the orbit part's fade-in (2 s) and both parts' load times, with some slack.
+ORBIT_EARLIEST = 7
+ORBIT_LATEST = 7 + 2 + 4
+
 # Full screen on a display of this size: where the 640 x 480 picture lands (left, top, width,
 # height). 640 x 480 is the display's own mode; the others scale the picture to 4:3.
 FULL_SCREENS = {
@@ -30,7 +42,8 @@ FULL_SCREENS = {
 
 # Set-up failures: what the case takes away, and the text of the one error box.
 FAILURES = {
-    "missing-music": ({"music": False}, "Error creating file stream from disk."),
+    "missing-music": ({"damaged": {"music.mp3": "missing"}},
+                      "Error creating file stream from disk."),
     "no-audio-device": ({"audio_driver": "no-such-driver"}, "Fail to initialize the sound system."),
 }
 
@@ -40,20 +53,35 @@ def make_tone(path):
                     "-i", "sine=frequency=440:duration=3", "-c:a", "libmp3lame", path], check=True)
 
 
-class Show:
-    """vellmora started in a scratch directory whose data/ holds the generated data files (but
-    those named missing) and, as data/music.mp3, a short tone of the test's own (or nothing)."""
+# Ways a data file is damaged: what is left of its bytes, None for a file that is missing.
+DAMAGES = {
+    "missing": lambda raw: None,
+    "truncated": lambda raw: raw[:len(raw) // 2],
+    "garbage": lambda raw: random.Random(len(raw)).randbytes(len(raw)),  # of the same size
+}
 
-    def __init__(self, args, display=None, music=True, missing=(), audio_driver="dummy",
+
+class Show:
+    """vellmora started in a scratch directory whose data/ holds the generated data files and,
+    as data/music.mp3, a short tone of the test's own; damaged maps file names to DAMAGES."""
+
+    def __init__(self, args, display=None, damaged=None, audio_driver="dummy",
                  video_driver=None):
         self.dir = tempfile.mkdtemp(prefix="vellmora-e2e-")
         data = os.path.join(self.dir, "data")
         os.mkdir(data)
         for name in os.listdir(args.data):
-            if name != "music.mp3" and name not in missing and not name.startswith("."):
+            if name != "music.mp3" and not name.startswith("."):
                 os.symlink(os.path.join(args.data, name), os.path.join(data, name))
-        if music:
-            make_tone(os.path.join(data, "music.mp3"))
+        make_tone(os.path.join(data, "music.mp3"))
+        for name, damage in (damaged or {}).items():
+            path = os.path.join(data, name)
+            with open(path, "rb") as original:
+                left = DAMAGES[damage](original.read())
+            os.remove(path)
+            if left is not None:
+                with open(path, "wb") as out:
+                    out.write(left)
         env = dict(os.environ, SDL_AUDIODRIVER=audio_driver)
         env.pop("WAYLAND_DISPLAY", None)  # the test's own X server, or no display at all
         env.pop("DISPLAY", None)
@@ -198,13 +226,84 @@ def case_window_escape(args):
         assert show.wait() == 0, show.stderr_lines()
 
 
-def case_close_request(args):
-    """A window manager's close request (close button, Alt+F4) ends the show with 0."""
-    with XServer(640, 480) as x, Show(args, x.name) as show:
-        window = show_window(x, answer(x, "Escape"))
-        x.grab().save_png(args.shot("before-close"))
-        x.request_close(window)
-        assert show.wait() == 0, show.stderr_lines()
+def share(pixels, test):
+    return sum(1 for p in pixels if test(p)) / len(pixels)
+
+
+def shows_orbit(frame):
+    """The orbit part's blue-violet background over most of the picture; the darts, the ring
+    and the captions cover the rest."""
+    return share(frame.samples(), lambda p: p[2] >= 64 and p[2] > p[0] and p[2] > p[1]) >= 0.75
+
+
+def shows_flythrough(frame):
+    """Sky blue along the top edge, green and yellow ground over the lower half."""
+    sky = share(frame.samples(0, 48), lambda p: p[2] >= 170 and p[2] > p[1] > p[0])
+    ground = share(frame.samples(frame.height // 2), lambda p: p[1] > p[2])
+    return sky >= 0.75 and ground >= 0.75
+
+
+def shows_credits(frame, step=2):
+    """At least three rows of grey or white text on black, and nothing coloured."""
+    pixels = frame.samples(step=step)
+    if share(pixels, lambda p: max(p) <= 8) < 0.8 or any(max(p) - min(p) > 24 for p in pixels):
+        return False
+    columns = len(range(0, frame.width, step))
+    rows = [y for y in range(len(pixels) // columns)
+            if any(max(p) >= 96 for p in pixels[y * columns:(y + 1) * columns])]
+    bands = sum(1 for above, row in zip([-2] + rows, rows) if row - above > 2)
+    return bands >= 3
+
+
+def part_recognisers(args):
+    """For each part, whether a 640 x 480 screenshot plainly shows it: no frame of a part
+    boundary, and none of another part."""
+    logo = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
+    return {
+        "intro": lambda frame: not logo.mismatches(frame, limit=1),
+        "orbit": shows_orbit,
+        "flythrough": shows_flythrough,
+        "credits": shows_credits,
+    }
+
+
+def watch_parts(x, recognisers, part, pause=0.5):
+    """Screenshots, pause seconds apart, until one shows the part: that one, and the parts that
+    the screenshots showed, in order of appearance."""
+    seen = []
+
+    def part_shown():
+        frame = x.grab()
+        shown = next((name for name, shows in recognisers.items() if shows(frame)), None)
+        if shown and seen[-1:] != [shown]:
+            seen.append(shown)
+        return frame if shown == part else None
+
+    frame = wait_for(f"the {part} part", part_shown, PART_STARTS[part] + PART_LATENESS, pause)
+    return frame, seen
+
+
+# What a viewer does to stop the show.
+STOPS = {
+    "escape": lambda x, window: x.press(window, "Escape"),
+    "close": lambda x, window: x.request_close(window),  # the close button, Alt+F4
+}
+
+
+def stop_case(stop, part):
+    def case(args):
+        """Stopped during the part, once a screenshot shows it after all the earlier parts in
+        their order: status 0."""
+        recognisers = part_recognisers(args)
+        with XServer(640, 480) as x, Show(args, x.name) as show:
+            window = show_window(x, answer(x, "Escape"))
+            frame, seen = watch_parts(x, recognisers, part)
+            frame.save_png(args.shot(part))
+            STOPS[stop](x, window)
+            assert show.wait() == 0, show.stderr_lines()
+            assert show.stderr_lines() == [], show.stderr_lines()
+            assert seen == list(PARTS[:PARTS.index(part) + 1]), f"parts seen: {seen}"
+    return case
 
 
 def full_screen_case(screen):
@@ -260,15 +359,97 @@ def case_no_display(args):
                          f"{ERROR_CAPTION}: Unable to create a frame window."], show.stderr_lines()
 
 
-def case_missing_picture(args):
-    """A part's data file missing: the file named on standard error and status 1, from inside
-    the show, whose window was shown before its first frame."""
-    with XServer(640, 480) as x, Show(args, x.name, missing=("intro.bmp",)) as show:
-        answer(x, "Escape")
-        assert show.wait() == 1, show.stderr_lines()
-        assert show.stderr_lines() == ["vellmora: cannot load data/intro.bmp"], show.stderr_lines()
-        x.note_events()
-        assert len(x.mapped_names) == 2, f"the question and the show's window: {x.mapped_names}"
+# Full-screen shows on a 1024 x 768 display that also offers 640 x 480, and how each ends:
+# what is damaged, what the viewer does during the intro (one of STOPS, or nothing), the exit
+# status, and standard error.
+FULL_SCREEN_ENDINGS = {
+    "escape": ({}, "escape", 0, []),
+    "load-failure": ({"quillfen-grup.bmp": "garbage"}, None, 1,
+                     ["vellmora: cannot load data/quillfen-grup.bmp"]),
+}
+
+
+def full_screen_mode_case(ending):
+    def case(args):
+        """Yes on a display with a 640 x 480 mode besides its own: that mode during the show,
+        the cursor hidden; once the show has ended, by Escape or by the orbit part's picture
+        that cannot be loaded, the display's own mode again and the cursor shown."""
+        damaged, stop, status, errors = FULL_SCREEN_ENDINGS[ending]
+        expected = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
+        with XServer(1024, 768) as x, Show(args, x.name, damaged=damaged) as show:
+            x.add_mode(640, 480)
+            assert x.mode() == ((1024, 768),) * 2 and x.cursor_visible()
+            window = show_window(x, answer(x, "Return"))
+            wait_logo(x, expected).save_png(args.shot("logo"))
+            assert x.mode() == ((640, 480),) * 2, f"the display shows {x.mode()}"
+            assert not x.cursor_visible(), "the cursor is shown in full screen"
+            if stop:
+                STOPS[stop](x, window)
+            assert show.wait() == status, show.stderr_lines()
+            assert show.stderr_lines() == errors, show.stderr_lines()
+            assert x.mode() == ((1024, 768),) * 2, f"the display was left at {x.mode()}"
+            assert x.cursor_visible(), "the cursor was left hidden"
+    return case
+
+
+def damaged_part_data_case(name):
+    def case(args):
+        """A file of the intro missing, cut short or replaced by garbage of the same size: the
+        file named on standard error and status 1, from inside the show, whose window was
+        shown before its first frame."""
+        with XServer(640, 480) as x:
+            for damage in DAMAGES:
+                with Show(args, x.name, damaged={name: damage}) as show:
+                    answer(x, "Escape")
+                    assert show.wait() == 1, (damage, show.stderr_lines())
+                    assert show.stderr_lines() == [f"vellmora: cannot load data/{name}"], \
+                        (damage, show.stderr_lines())
+                x.note_events()
+            assert len(x.mapped_names) == 2 * len(DAMAGES), \
+                f"a question and a show's window each time: {x.mapped_names}"
+    return case
+
+
+def case_damaged_music(args):
+    """The music cut short or replaced by garbage of the same size (missing-music takes it
+    away): either its stream cannot be made, which shows that box and ends with status 2, or
+    the music plays what it can and the show runs on, to the logo after the tone's end and
+    until Escape, status 0."""
+    expected = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
+    for damage in ("truncated", "garbage"):
+        with XServer(640, 480) as x, Show(args, x.name, damaged={"music.mp3": damage}) as show:
+            question = answer(x, "Escape")
+            top = x.wait_window("the error box or the show's window",
+                                lambda w: w.name == ERROR_CAPTION or
+                                (w.name == "Vellmora" and w.window.id != question.window.id))
+            if top.name == ERROR_CAPTION:
+                x.grab().save_png(args.shot(f"{damage}-box"))
+                x.press(top, "Return")
+                assert show.wait() == SETUP_FAILED, (damage, show.stderr_lines())
+                print(f"{damage} music: the box")
+                continue
+            wait_logo(x, expected).save_png(args.shot(f"{damage}-show"))
+            x.press(top, "Escape")
+            assert show.wait() == 0, (damage, show.stderr_lines())
+            print(f"{damage} music: the show ran on")
+
+
+def case_pointer_stream(args):
+    """A steady stream of pointer motion over the window delays frames but not the parts: the
+    intro still hands over to the orbit part on time, and Escape still ends the show."""
+    with XServer(640, 480) as x, Show(args, x.name) as show:
+        window = show_window(x, answer(x, "Escape"))
+        shown = time.monotonic()
+        with x.pointer_stream(window) as stream:
+            frame, _ = watch_parts(x, {"orbit": shows_orbit}, "orbit", pause=0.1)
+            orbit = time.monotonic() - shown
+            frame.save_png(args.shot("orbit"))
+            x.press(window, "Escape")
+            assert show.wait() == 0, show.stderr_lines()
+        rate = stream.events / stream.seconds
+        print(f"orbit part seen {orbit:.2f} s after the window; {rate:.0f} motion events a second")
+        assert rate >= 100, f"only {rate:.0f} motion events a second"
+        assert ORBIT_EARLIEST <= orbit <= ORBIT_LATEST, f"orbit part seen after {orbit:.2f} s"
 
 
 def case_full_run(args):
@@ -289,11 +470,15 @@ def case_full_run(args):
 
 CASES = {
     "window-escape": case_window_escape,
-    "close-request": case_close_request,
+    **{f"{stop}-during-{part}": stop_case(stop, part) for stop in STOPS for part in PARTS},
     **{f"full-screen-{screen}": full_screen_case(screen) for screen in FULL_SCREENS},
+    **{f"full-screen-mode-{ending}": full_screen_mode_case(ending)
+       for ending in FULL_SCREEN_ENDINGS},
     **{name: failure_case(name) for name in FAILURES},
     "no-display": case_no_display,
-    "missing-picture": case_missing_picture,
+    **{f"damaged-{name}": damaged_part_data_case(name) for name in ("intro.bmp", "font.sff")},
+    "damaged-music.mp3": case_damaged_music,
+    "pointer-stream": case_pointer_stream,
     "full-run": case_full_run,
 }
 

@@ -1,15 +1,19 @@
 """An X server of a test's own (Xvfb, no window manager) and what a viewer does on it: look at
-the screen, press keys, ask a window to close, as a window manager would."""
+the screen, press keys, move the pointer, ask a window to close, as a window manager would; and
+the display's video modes, as a monitor offers them."""
 
+import math
 import os
 import struct
 import subprocess
+import threading
 import time
 import zlib
 
 from Xlib import X, XK, Xatom
 from Xlib import display as xdisplay
 from Xlib import error as xerror
+from Xlib.ext import randr
 from Xlib.protocol import event as xevent
 
 # The bare root window is painted this colour, so any of it on screen means uncovered screen.
@@ -43,6 +47,12 @@ class Frame:
     def pixel(self, x, y):
         i = 3 * (y * self.width + x)
         return tuple(self.rgb[i:i + 3])
+
+    def samples(self, top=0, bottom=None, step=4):
+        """Every step-th pixel of every step-th row from row top up to row bottom."""
+        bottom = self.height if bottom is None else bottom
+        return [self.pixel(x, y) for y in range(top, bottom, step)
+                for x in range(0, self.width, step)]
 
     def count(self, colour):
         r, g, b = colour
@@ -173,6 +183,32 @@ class XServer:
         top.window.send_event(message, event_mask=X.NoEventMask)
         self.display.sync()
 
+    def add_mode(self, width, height):
+        """Offers the screen's one output a further video mode, as a monitor with more than one
+        mode would; the screen keeps its current mode."""
+        resources = randr.get_screen_resources(self.root)
+        name = f"{width}x{height}"
+        timing = dict(id=0, width=width, height=height, dot_clock=width * height * 60,
+                      h_sync_start=width, h_sync_end=width, h_total=width, h_skew=0,
+                      v_sync_start=height, v_sync_end=height, v_total=height,
+                      name_length=len(name), flags=0)
+        mode = randr.create_mode(self.root, timing, name).mode
+        randr.add_output_mode(self.display, resources.outputs[0], mode)
+        self.display.sync()
+
+    def mode(self):
+        """The size of the video mode the screen's output shows now, and of the screen."""
+        resources = randr.get_screen_resources(self.root)
+        output = randr.get_output_info(self.display, resources.outputs[0],
+                                       resources.config_timestamp)
+        crtc = randr.get_crtc_info(self.display, output.crtc, resources.config_timestamp)
+        screen = self.root.get_geometry()
+        return (crtc.width, crtc.height), (screen.width, screen.height)
+
+    def pointer_stream(self, top):
+        """Moves the pointer round and round over the window until the with-block ends."""
+        return PointerStream(self.name, top)
+
     def cursor_visible(self):
         """Whether the cursor on screen has any opaque pixel."""
         self.display.xfixes_query_version()
@@ -180,9 +216,49 @@ class XServer:
         return any((argb >> 24) & 0xFF for argb in image.cursor_image)
 
     def grab(self):
-        raw = self.root.get_image(0, 0, self.width, self.height, X.ZPixmap, 0xFFFFFFFF).data
-        rgb = bytearray(self.width * self.height * 3)
+        """The whole screen, at the size the current video mode gives it."""
+        geometry = self.root.get_geometry()
+        width, height = geometry.width, geometry.height
+        raw = self.root.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        rgb = bytearray(width * height * 3)
         rgb[0::3] = raw[2::4]  # 24-bit TrueColor arrives as B, G, R, pad
         rgb[1::3] = raw[1::4]
         rgb[2::3] = raw[0::4]
-        return Frame(self.width, self.height, rgb)
+        return Frame(width, height, rgb)
+
+
+class PointerStream:
+    """A steady stream of pointer motion over a window, about one event a millisecond, sent
+    from a thread with a connection of its own. Once it has ended: how many events it sent in
+    how many seconds."""
+
+    def __init__(self, display_name, top):
+        self.display = xdisplay.Display(display_name)
+        self.top = top
+        self.events = 0
+        self.seconds = 0.0
+        self.stopping = threading.Event()
+        self.thread = threading.Thread(target=self._move)
+
+    def _move(self):
+        cx, cy = self.top.x + self.top.width // 2, self.top.y + self.top.height // 2
+        radius = min(self.top.width, self.top.height) // 3
+        while not self.stopping.is_set():
+            angle = self.events * 0.05
+            self.display.xtest_fake_input(X.MotionNotify, x=cx + int(radius * math.cos(angle)),
+                                          y=cy + int(radius * math.sin(angle)))
+            self.events += 1
+            if self.events % 10 == 0:
+                self.display.sync()
+                time.sleep(0.01)
+
+    def __enter__(self):
+        self.seconds = time.monotonic()
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stopping.set()
+        self.thread.join()
+        self.seconds = time.monotonic() - self.seconds
+        self.display.close()
