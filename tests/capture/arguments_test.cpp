@@ -1,0 +1,77 @@
+// The capture tool's command line: the forms it takes and the ones it turns away.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/capture/arguments.h"
+
+namespace {
+
+int parse(std::vector<const char*> words, CaptureArgs& args) {
+    words.insert(words.begin(), "vellmora-capture");
+    std::string error;
+    const int ok = parseCaptureArgs(static_cast<int>(words.size()), words.data(), args, error);
+    EXPECT_EQ(ok == 0, !error.empty()) << "a refusal comes with its reason, and only a refusal";
+    return ok;
+}
+
+TEST(CaptureArguments, FramesTakesSortedDistinctTimes) {
+    CaptureArgs args;
+    ASSERT_EQ(parse({"frames", "out", "--at", "80000,0,3000,80000"}, args), 1);
+    EXPECT_EQ(args.command, CaptureCommand::Frames);
+    EXPECT_EQ(args.output, "out");
+    EXPECT_EQ(args.atMs, (std::vector<uint32_t>{0, 3000, 80000}));
+}
+
+TEST(CaptureArguments, VideoTakesRateScaleAndEnd) {
+    CaptureArgs args;
+    ASSERT_EQ(parse({"video", "show.mp4"}, args), 1);
+    EXPECT_EQ(args.fps, 60);
+    EXPECT_EQ(args.scale, 1);
+    EXPECT_EQ(args.untilMs, 0u) << "0: the whole show";
+
+    ASSERT_EQ(parse({"video", "show.mp4", "--scale", "2", "--fps", "30", "--until", "1010"}, args),
+              1);
+    EXPECT_EQ(args.output, "show.mp4");
+    EXPECT_EQ(args.fps, 30);
+    EXPECT_EQ(args.scale, 2);
+    EXPECT_EQ(args.untilMs, 1010u);
+}
+
+TEST(CaptureArguments, BenchTakesJson) {
+    CaptureArgs args;
+    ASSERT_EQ(parse({"bench", "--json"}, args), 1);
+    EXPECT_EQ(args.command, CaptureCommand::Bench);
+    EXPECT_TRUE(args.json);
+}
+
+TEST(CaptureArguments, RefusesWhatIsNotOneOfTheForms) {
+    const std::vector<std::vector<const char*>> refused = {
+        {},
+        {"play"},
+        {"frames", "out"},                       // no times
+        {"frames", "--at", "3000"},              // no folder
+        {"frames", "out", "--at", "3000,"},      // empty time
+        {"frames", "out", "--at", "-5"},
+        {"frames", "out", "--at", "1e3"},
+        {"frames", "out", "--at", "4294967296"},  // past 32 bits
+        {"frames", "out", "--at"},
+        {"frames", "out", "--at", "0", "--fps", "30"},
+        {"video", "show.mp4", "--fps", "0"},
+        {"video", "show.mp4", "--fps", "1001"},
+        {"video", "show.mp4", "--scale", "9"},
+        {"video", "show.mp4", "--until", "0"},
+        {"video", "show.mp4", "--json"},
+        {"bench", "--until", "1000"},
+        {"bench", "extra"},
+    };
+    for (const auto& words : refused) {
+        CaptureArgs args;
+        std::string line;
+        for (const char* word : words) line += std::string(" ") + word;
+        EXPECT_EQ(parse(words, args), 0) << "accepted:" << line;
+    }
+}
+
+}  // namespace

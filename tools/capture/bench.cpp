@@ -1,0 +1,173 @@
+// bench: the whole show on the 60 fps schedule, timing each part's init and each of its
+// scheduled frames, beside the floor frame. Every timed frame ends with glFinish and the
+// read-back of the floor frame, so that a part's frame and the floor compare like for like.
+// Figures are printed against the goals, never enforced.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/offscreen.h"
+#include "sequencer/frame_step.h"
+#include "sequencer/part_table.h"
+#include "tools/capture/commands.h"
+#include "tools/capture/show_stepper.h"
+
+namespace {
+
+using BenchClock = std::chrono::steady_clock;
+
+constexpr const char* partNames[partCount] = {"intro", "orbit", "flythrough", "credits"};
+constexpr int floorFrameCount = 600;
+constexpr double goalMedianMs = 5.0;
+constexpr double goalTimesFloor = 8.0;
+constexpr double goalP99Ms = 16.7;
+constexpr double goalLagMs = 16.0;
+
+struct FrameFigures {
+    double medianMs;
+    double p99Ms;
+    double fps;  // frames per second of wall time over all the frames
+};
+
+struct PartFigures {
+    double initMs;
+    FrameFigures frames;
+};
+
+double millisecondsSince(BenchClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
+}
+
+// The part table's own inits, and what running them took (glFinish included: the textures they
+// upload must be in place before the first frame).
+void (*showInits[partCount])();
+double initMs[partCount];
+double initMsThisStep;
+
+template <int Row>
+void timedInit() {
+    const BenchClock::time_point start = BenchClock::now();
+    showInits[Row]();
+    glFinish();
+    initMs[Row] = millisecondsSince(start);
+    initMsThisStep += initMs[Row];
+}
+
+static_assert(partCount == 4);
+void (*const timedInits[partCount])() = {timedInit<0>, timedInit<1>, timedInit<2>, timedInit<3>};
+
+// Median and p99 by nearest rank.
+FrameFigures figuresOf(std::vector<double> samples) {
+    if (samples.empty()) return {0, 0, 0};
+    std::sort(samples.begin(), samples.end());
+    double total = 0;
+    for (double ms : samples) total += ms;
+    const size_t p99Rank = (samples.size() * 99 + 99) / 100;
+    return {samples[(samples.size() - 1) / 2], samples[p99Rank - 1],
+            total > 0 ? 1000.0 * samples.size() / total : 0};
+}
+
+FrameFigures measureFloor(std::vector<unsigned char>& rgba) {
+    std::vector<double> samples;
+    for (int i = 0; i < floorFrameCount; ++i) {
+        const BenchClock::time_point start = BenchClock::now();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+        offscreenReadPixels(rgba.data());
+        samples.push_back(millisecondsSince(start));
+    }
+    return figuresOf(samples);
+}
+
+// Runs the show to its end; each scheduled frame's time goes to the part it drew, less any
+// init that ran in the same step.
+void measureShow(std::vector<unsigned char>& rgba, PartFigures parts[partCount]) {
+    for (int row = 0; row < partCount; ++row) {
+        showInits[row] = partTable[row].init;
+        partTable[row].init = timedInits[row];
+    }
+    std::vector<double> samples[partCount];
+    for (uint64_t n = 0;; ++n) {
+        const uint32_t showMs = showScheduleMs(n, captureFps);
+        ShowStep step;
+        do {
+            initMsThisStep = 0;
+            const BenchClock::time_point start = BenchClock::now();
+            step = stepShowTowards(showMs);
+            glFinish();
+            offscreenReadPixels(rgba.data());
+            if (step == ShowStep::Reached) {
+                samples[currentPart].push_back(millisecondsSince(start) - initMsThisStep);
+            }
+        } while (step == ShowStep::Passing);
+        if (step == ShowStep::Over) break;
+    }
+    for (int row = 0; row < partCount; ++row) {
+        partTable[row].init = showInits[row];
+        parts[row] = {initMs[row], figuresOf(samples[row])};
+    }
+}
+
+const char* verdict(bool met) { return met ? "meets" : "MISSES"; }
+
+void printTable(FILE* out, const PartFigures parts[partCount], const FrameFigures& floorFrame,
+                double lagMs) {
+    const double floorGoalMs = goalTimesFloor * floorFrame.medianMs;
+    std::fprintf(out,
+                 "%-12s %9s %10s %9s %9s   goals: median <= %.1f ms, <= %.0fx floor (%.3f ms), "
+                 "p99 <= %.1f ms\n",
+                 "part", "init ms", "median ms", "p99 ms", "fps", goalMedianMs, goalTimesFloor,
+                 floorGoalMs, goalP99Ms);
+    for (int row = 0; row < partCount; ++row) {
+        const PartFigures& p = parts[row];
+        std::fprintf(out, "%-12s %9.3f %10.3f %9.3f %9.1f   %s, %s, %s\n", partNames[row], p.initMs,
+                     p.frames.medianMs, p.frames.p99Ms, p.frames.fps,
+                     verdict(p.frames.medianMs <= goalMedianMs),
+                     verdict(p.frames.medianMs <= floorGoalMs),
+                     verdict(p.frames.p99Ms <= goalP99Ms));
+    }
+    std::fprintf(out, "%-12s %9s %10.3f %9.3f %9.1f   clear, glFinish and read-back only\n",
+                 "floor frame", "", floorFrame.medianMs, floorFrame.p99Ms, floorFrame.fps);
+    std::fprintf(out,
+                 "%-12s %9.3f ms summed init, the live show's picture-to-music lag   "
+                 "goal <= %.1f ms: %s\n",
+                 "lag", lagMs, goalLagMs, verdict(lagMs <= goalLagMs));
+}
+
+void printJson(const PartFigures parts[partCount], const FrameFigures& floorFrame, double lagMs) {
+    std::printf("{\"parts\": [");
+    for (int row = 0; row < partCount; ++row) {
+        const PartFigures& p = parts[row];
+        std::printf("%s{\"name\": \"%s\", \"init_ms\": %.3f, \"frame_ms_median\": %.3f, "
+                    "\"frame_ms_p99\": %.3f, \"fps\": %.1f}",
+                    row ? ", " : "", partNames[row], p.initMs, p.frames.medianMs, p.frames.p99Ms,
+                    p.frames.fps);
+    }
+    std::printf("], \"floor_frame_ms\": %.3f, \"lag_ms\": %.3f}\n", floorFrame.medianMs, lagMs);
+}
+
+}  // namespace
+
+int runBench(const CaptureArgs& args) {
+    if (!offscreenOpen()) {
+        std::fprintf(stderr, "vellmora-capture: no offscreen OpenGL context (EGL surfaceless)\n");
+        return 1;
+    }
+    std::vector<unsigned char> rgba(static_cast<size_t>(offscreenWidth) * offscreenHeight * 4);
+    const FrameFigures floorFrame = measureFloor(rgba);
+    PartFigures parts[partCount];
+    measureShow(rgba, parts);
+    offscreenClose();
+
+    double lagMs = 0;
+    for (const PartFigures& p : parts) lagMs += p.initMs;
+    // With --json the figures are the one line on standard output; the table goes to standard
+    // error, for the person who ran it.
+    printTable(args.json ? stderr : stdout, parts, floorFrame, lagMs);
+    if (args.json) printJson(parts, floorFrame, lagMs);
+    return 0;
+}

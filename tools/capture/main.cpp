@@ -1,0 +1,22 @@
+// vellmora-capture: the show on the offscreen host, as PNG frames, a video with the music, or
+// speed figures. See captureUsage.
+#include <cstdio>
+#include <string>
+
+#include "tools/capture/arguments.h"
+#include "tools/capture/commands.h"
+
+int main(int argc, char** argv) {
+    CaptureArgs args;
+    std::string error;
+    if (!parseCaptureArgs(argc, argv, args, error)) {
+        std::fprintf(stderr, "vellmora-capture: %s\n%s", error.c_str(), captureUsage);
+        return 2;
+    }
+    switch (args.command) {
+        case CaptureCommand::Frames: return runFrames(args);
+        case CaptureCommand::Video: return runVideo(args);
+        case CaptureCommand::Bench: return runBench(args);
+    }
+    return 2;
+}
