@@ -9,6 +9,7 @@
 #include "platform/offscreen.h"
 #include "sequencer/frame_step.h"
 #include "sequencer/part_table.h"
+#include "support/part_table_swap.h"
 #include "tools/capture/show_stepper.h"
 
 namespace {
@@ -37,20 +38,12 @@ using Events = std::vector<std::string>;
 class ShowStepperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < partCount; ++i) saved_[i] = partTable[i];
-        partTable[0] = {recordDraw<0>, recordInit<0>, recordTeardown<0>, 7000};
-        partTable[1] = {recordDraw<1>, recordInit<1>, recordTeardown<1>, 58000};
-        partTable[2] = {recordDraw<2>, recordInit<2>, recordTeardown<2>, 35000};
-        partTable[3] = {recordDraw<3>, recordInit<3>, recordTeardown<3>, 67000};
-        currentPart = 0;
-        partStarted = 0;
-        partStartMs = 0;
-        offscreenSetClock(0);
-        offscreenSetEscape(0);
+        PartTableSwap::record(0, recordDraw<0>, recordInit<0>, recordTeardown<0>);
+        PartTableSwap::record(1, recordDraw<1>, recordInit<1>, recordTeardown<1>);
+        PartTableSwap::record(2, recordDraw<2>, recordInit<2>, recordTeardown<2>);
+        PartTableSwap::record(3, recordDraw<3>, recordInit<3>, recordTeardown<3>);
+        restartShow();
         events.clear();
-    }
-    void TearDown() override {
-        for (int i = 0; i < partCount; ++i) partTable[i] = saved_[i];
     }
 
     // Steps to each time in turn, each expected to give its frame; the events since the last.
@@ -64,7 +57,7 @@ protected:
     }
 
 private:
-    DemoPart saved_[partCount];
+    PartTableSwap swap_;
 };
 
 TEST(ShowSchedule, PartsStartAtTheSumOfTheLengthsBeforeThem) {

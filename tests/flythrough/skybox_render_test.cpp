@@ -36,9 +36,7 @@ protected:
             dir.write(path, solidBitmap(32, 32, faceColours[slot]));
             ASSERT_EQ(loadTexture(path.c_str(), slot), 1);
         }
-        initViewState();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        startBlankFrame();
     }
     void TearDown() override {
         for (int slot = 1; slot <= 6; ++slot) deleteTexture(slot);

@@ -11,9 +11,7 @@
 namespace {
 
 TEST(DartModelTest, SeenFromItsLeftTheNoseIsGreenAndTheFinGrey) {
-    initViewState();
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    startBlankFrame();
     setView3D();
     // 200 units away, nose turned to the right of the screen: model (x, y, z) lands at
     // (z, y, -x) before the move back.

@@ -118,9 +118,9 @@ TEST(CreditsStopTest, FontIsReleasedByEveryWayTheShowEnds) {
         ScratchDir dir;
         dir.write("data/intro.bmp", solidBitmap(512, 128, {200, 100, 50}));
         dir.write("data/font.sff", standardFontFile());
-        const DemoPart saved[2] = {partTable[1], partTable[2]};
-        partTable[1] = {noDraw, nothing, nothing, 58000};
-        partTable[2] = {noDraw, nothing, nothing, 35000};
+        const PartTableSwap swap;
+        PartTableSwap::record(1, noDraw, nothing, nothing);
+        PartTableSwap::record(2, noDraw, nothing, nothing);
         restartShow();
 
         int result = 0;
@@ -133,9 +133,6 @@ TEST(CreditsStopTest, FontIsReleasedByEveryWayTheShowEnds) {
         EXPECT_FALSE(glIsTexture(textureName(0))) << c.name << ": the font is released";
         EXPECT_FALSE(glIsTexture(textureName(1))) << c.name << ": the logo is released";
 
-        partTable[1] = saved[0];
-        partTable[2] = saved[1];
-        offscreenSetEscape(0);
     }
 }
 

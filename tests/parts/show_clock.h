@@ -4,14 +4,7 @@
 
 #include "platform/offscreen.h"
 #include "sequencer/frame_step.h"
-
-inline void restartShow() {
-    currentPart = 0;
-    partStarted = 0;
-    partStartMs = 0;
-    offscreenSetEscape(0);
-    offscreenSetClock(0);
-}
+#include "support/part_table_swap.h"
 
 // One frame at the given time of the current part, whose clock started at virtual time 0
 // (true for every part when each is started by a frame at clock 0).

@@ -36,9 +36,7 @@ Bytes testFont() {
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        initViewState();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        startBlankFrame();
         setView2D();
         setTextColour(1, 1, 1);
         dir.write("data/font.sff", testFont());

@@ -18,9 +18,7 @@ const std::vector<Vec3> corners = {{100, 100, 0}, {500, 100, 0}, {100, 400, 0}};
 class ModelDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        initViewState();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        startBlankFrame();
         setView2D();
         glColor3f(1, 1, 1);
     }

@@ -16,9 +16,7 @@ namespace {
 class TexturesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        initViewState();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        startBlankFrame();
         setView2D();
     }
 

@@ -14,6 +14,7 @@
 #include "sequencer/part_table.h"
 #include "sequencer/views.h"
 #include "support/frame.h"
+#include "support/part_table_swap.h"
 
 namespace {
 
@@ -50,23 +51,17 @@ float lastFadeAlpha() {
 
 class FrameStepTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (int i = 0; i < partCount; ++i) saved_[i] = partTable[i];
-        partTable[0] = {recordDraw<0>, recordInit<0>, recordTeardown<0>, 7000};
-        partTable[1] = {recordDraw<1>, recordInit<1>, recordTeardown<1>, 58000};
-        partTable[2] = {recordDraw<2>, recordInit<2>, recordTeardown<2>, 35000};
-        partTable[3] = {recordDraw<3>, recordInit<3>, recordTeardown<3>, 67000};
-        currentPart = 0;
-        partStarted = 0;
-        partStartMs = 0;
+    void SetUp() override { restartRecording(); }
+
+    // Recording rows of the real lengths (7000, 58000, 35000, 67000), the show not yet begun.
+    static void restartRecording() {
+        PartTableSwap::record(0, recordDraw<0>, recordInit<0>, recordTeardown<0>);
+        PartTableSwap::record(1, recordDraw<1>, recordInit<1>, recordTeardown<1>);
+        PartTableSwap::record(2, recordDraw<2>, recordInit<2>, recordTeardown<2>);
+        PartTableSwap::record(3, recordDraw<3>, recordInit<3>, recordTeardown<3>);
         events.clear();
         clockStepDuringDraw = 0;
-        offscreenSetClock(1000);
-        offscreenSetEscape(0);
-    }
-    void TearDown() override {
-        for (int i = 0; i < partCount; ++i) partTable[i] = saved_[i];
-        offscreenSetEscape(0);
+        restartShow(1000);
     }
 
     // One frame at the given time of the current part (whose clock started at 1000).
@@ -76,7 +71,7 @@ protected:
     }
 
 private:
-    DemoPart saved_[partCount];
+    PartTableSwap swap_;
 };
 
 struct FadeCase {
@@ -90,7 +85,7 @@ TEST_F(FrameStepTest, FadeAlphaOverTheFirstAndLastTwoSecondsOfARow) {
         {5000, 0.0f}, {6999, 1.0f - 0.0005f},        {7040, 1.02f},
     };
     for (const FadeCase& c : cases) {
-        SetUp();
+        restartRecording();
         ASSERT_EQ(frameAt(0), 0);  // starts row 0, its clock at 1000
         frameAt(c.t);
         EXPECT_FLOAT_EQ(lastFadeAlpha(), c.alpha) << "at t = " << c.t;
@@ -151,7 +146,7 @@ TEST_F(FrameStepTest, EscapeStopsTheShowWithTheRightTeardowns) {
         {"in the frame row 0 ended", 0, true, {"init0", "draw0@0", "draw0@7000", "teardown0"}},
     };
     for (const StopCase& c : cases) {
-        SetUp();
+        restartRecording();
         for (int row = 0; row < c.rowsToFinish; ++row) {
             frameAt(0);
             frameAt(partTable[row].durationMs);

@@ -11,9 +11,7 @@ namespace {
 class ViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        initViewState();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        startBlankFrame();
     }
 
     static void fillWith(float r, float g, float b) {

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "platform/offscreen.h"
+#include "sequencer/views.h"
 
 struct Pixel {
     int r, g, b;
@@ -23,4 +26,10 @@ inline Frame readFrame() {
     frame.rgba.resize(static_cast<size_t>(offscreenWidth) * offscreenHeight * 4);
     offscreenReadPixels(frame.rgba.data());
     return frame;
+}
+
+// The show's starting view state over a black frame with a clear depth buffer.
+inline void startBlankFrame() {
+    initViewState();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
