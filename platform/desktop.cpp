@@ -10,12 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/picture_framebuffer.h"
 #include "platform/show_services.h"
 
 namespace {
-
-constexpr int pictureWidth = 640;
-constexpr int pictureHeight = 480;
 
 enum ScreenMode {
     screenWindowed,
@@ -23,20 +21,12 @@ enum ScreenMode {
     screenScaled,   // desktop full screen, the picture scaled up to cover it
 };
 
-// The show's 640 x 480 drawing area while the picture is scaled: the swap blits it to the
-// window's framebuffer.
-struct ScaledPicture {
-    GLuint framebuffer;
-    GLuint colour;
-    GLuint depth;
-};
-
 struct DesktopHost {
     Uint32 quitEventType;
     ScreenMode screenMode;
     SDL_DisplayMode ownMode;
     SDL_Rect screen;  // the display's desktop area, which a scaled window covers
-    ScaledPicture picture;
+    PictureFramebuffer picture;  // the show draws here while scaled; the swap blits it
     int escapeLatched;  // an Escape key-down taken from the queue since the previous poll
 };
 
@@ -62,38 +52,6 @@ void requestPixelFormat() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-}
-
-// Colour without alpha and a 16-bit depth buffer, as the window's own framebuffer has.
-int createScaledPicture() {
-    ScaledPicture& p = host.picture;
-    glGenRenderbuffers(1, &p.colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, p.colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, pictureWidth, pictureHeight);
-    glGenRenderbuffers(1, &p.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, p.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, pictureWidth, pictureHeight);
-    glGenFramebuffers(1, &p.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, p.colour);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, p.depth);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return 0;
-    // A window's context starts with the viewport on the whole window and a cleared picture.
-    glViewport(0, 0, pictureWidth, pictureHeight);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return 1;
-}
-
-void deleteScaledPicture() {
-    ScaledPicture& p = host.picture;
-    if (!p.framebuffer) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &p.framebuffer);
-    glDeleteRenderbuffers(1, &p.colour);
-    glDeleteRenderbuffers(1, &p.depth);
-    p = ScaledPicture{};
 }
 
 // The largest 4:3 rectangle centred in the window's framebuffer, black around it. Leaves the
@@ -187,12 +145,12 @@ PlatformGLContext platformCreateGLContext(PlatformWindow* window) {
 
 int platformMakeCurrent(PlatformWindow* window, PlatformGLContext context) {
     if (!context) {
-        deleteScaledPicture();
+        deletePictureFramebuffer(&host.picture);
         return SDL_GL_MakeCurrent(nullptr, nullptr) == 0;
     }
     if (SDL_GL_MakeCurrent(window, context) != 0) return 0;
     SDL_GL_SetSwapInterval(1);  // refused by some drivers; the show then runs unsynchronised
-    return host.screenMode != screenScaled || createScaledPicture();
+    return host.screenMode != screenScaled || createPictureFramebuffer(GL_RGB8, &host.picture);  // no alpha, as a window
 }
 
 void platformDeleteGLContext(PlatformGLContext context) { SDL_GL_DeleteContext(context); }

@@ -1,16 +1,15 @@
 // Offscreen host: EGL on Mesa's surfaceless platform with a compatibility-profile context, so
 // the fixed-function show draws exactly as it does in a window, into a framebuffer object.
-#define GL_GLEXT_PROTOTYPES
 #include "platform/offscreen.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/picture_framebuffer.h"
 #include "platform/show_services.h"
 
 namespace {
@@ -18,9 +17,7 @@ namespace {
 struct OffscreenHost {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
-    GLuint framebuffer = 0;
-    GLuint colour = 0;
-    GLuint depth = 0;
+    PictureFramebuffer picture{};
     uint32_t clockMs = 0;
     int escapeDown = 0;
 };
@@ -52,42 +49,17 @@ int createContext() {
     return eglMakeCurrent(host.display, EGL_NO_SURFACE, EGL_NO_SURFACE, host.context) ? 1 : 0;
 }
 
-int createFramebuffer() {
-    glGenRenderbuffers(1, &host.colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, host.colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, offscreenWidth, offscreenHeight);
-    glGenRenderbuffers(1, &host.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, host.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, offscreenWidth, offscreenHeight);
-    glGenFramebuffers(1, &host.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, host.framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, host.colour);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, host.depth);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE ? 1 : 0;
-}
-
 }  // namespace
 
 int offscreenOpen() {
-    if (createContext() && createFramebuffer()) {
-        // A window's context starts with the viewport on the whole window and a cleared
-        // framebuffer; give this one the same start.
-        glViewport(0, 0, offscreenWidth, offscreenHeight);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return 1;
-    }
+    if (createContext() && createPictureFramebuffer(GL_RGBA8, &host.picture)) return 1;
     offscreenClose();
     return 0;
 }
 
 void offscreenClose() {
     if (host.context != EGL_NO_CONTEXT) {
-        glDeleteFramebuffers(1, &host.framebuffer);
-        glDeleteRenderbuffers(1, &host.colour);
-        glDeleteRenderbuffers(1, &host.depth);
+        deletePictureFramebuffer(&host.picture);
         eglMakeCurrent(host.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(host.display, host.context);
     }

@@ -3,8 +3,10 @@
 // into a 640 x 480 framebuffer with RGBA8 colour and a 16-bit depth buffer, on a virtual clock.
 #include <cstdint>
 
-constexpr int offscreenWidth = 640;
-constexpr int offscreenHeight = 480;
+#include "platform/picture_framebuffer.h"
+
+constexpr int offscreenWidth = pictureWidth;
+constexpr int offscreenHeight = pictureHeight;
 
 // Creates the context and the framebuffer and makes them current. 1 on success, 0 on failure.
 int offscreenOpen();

@@ -1,0 +1,36 @@
+#define GL_GLEXT_PROTOTYPES
+#include "platform/picture_framebuffer.h"
+
+#include <GL/glext.h>
+
+int createPictureFramebuffer(GLenum colourFormat, PictureFramebuffer* picture) {
+    glGenRenderbuffers(1, &picture->colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, picture->colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, colourFormat, pictureWidth, pictureHeight);
+    glGenRenderbuffers(1, &picture->depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, picture->depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, pictureWidth, pictureHeight);
+    glGenFramebuffers(1, &picture->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture->framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              picture->colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              picture->depth);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return 0;
+
+    glViewport(0, 0, pictureWidth, pictureHeight);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return 1;
+}
+
+void deletePictureFramebuffer(PictureFramebuffer* picture) {
+    if (!picture->framebuffer) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &picture->framebuffer);
+    glDeleteRenderbuffers(1, &picture->colour);
+    glDeleteRenderbuffers(1, &picture->depth);
+    *picture = PictureFramebuffer{};
+}
