@@ -46,6 +46,15 @@ TEST(CaptureArguments, BenchTakesJson) {
     EXPECT_TRUE(args.json);
 }
 
+TEST(CaptureArguments, CheckTakesStep) {
+    CaptureArgs args;
+    ASSERT_EQ(parse({"check"}, args), 1);
+    EXPECT_EQ(args.command, CaptureCommand::Check);
+    EXPECT_EQ(args.stepMs, 16u);
+    ASSERT_EQ(parse({"check", "--step", "1000"}, args), 1);
+    EXPECT_EQ(args.stepMs, 1000u);
+}
+
 TEST(CaptureArguments, RefusesWhatIsNotOneOfTheForms) {
     const std::vector<std::vector<const char*>> refused = {
         {},
@@ -65,6 +74,11 @@ TEST(CaptureArguments, RefusesWhatIsNotOneOfTheForms) {
         {"video", "show.mp4", "--json"},
         {"bench", "--until", "1000"},
         {"bench", "extra"},
+        {"check", "--step", "0"},
+        {"check", "--step", "1000001"},
+        {"check", "--step"},
+        {"check", "--json"},
+        {"bench", "--step", "16"},
     };
     for (const auto& words : refused) {
         CaptureArgs args;

@@ -8,6 +8,7 @@ const char* const captureUsage =
     "usage: vellmora-capture frames DIR --at MS[,MS...]\n"
     "       vellmora-capture video FILE.mp4 [--fps N] [--scale K] [--until MS]\n"
     "       vellmora-capture bench [--json]\n"
+    "       vellmora-capture check [--step MS]\n"
     "Run in the folder that holds data/. Times are show times in milliseconds.\n";
 
 namespace {
@@ -42,6 +43,11 @@ int parseOption(std::string_view option, std::string_view value, CaptureArgs& ar
     unsigned long number;
     if (args.command == CaptureCommand::Frames && option == "--at") {
         return parseTimes(value, args.atMs);
+    }
+    if (args.command == CaptureCommand::Check && option == "--step" &&
+        parseNumber(value, 1, 1000000, number)) {
+        args.stepMs = static_cast<uint32_t>(number);
+        return 1;
     }
     if (args.command != CaptureCommand::Video) return 0;
     if (option == "--fps" && parseNumber(value, 1, 1000, number)) {
@@ -78,6 +84,8 @@ int parseCaptureArgs(int argc, const char* const* argv, CaptureArgs& args, std::
         i = 3;
     } else if (command == "bench") {
         args.command = CaptureCommand::Bench;
+    } else if (command == "check") {
+        args.command = CaptureCommand::Check;
     } else {
         error = "unknown command '" + std::string(command) + "'";
         return 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-enum class CaptureCommand { Frames, Video, Bench };
+enum class CaptureCommand { Frames, Video, Bench, Check };
 
 struct CaptureArgs {
     CaptureCommand command = CaptureCommand::Frames;
@@ -14,6 +14,7 @@ struct CaptureArgs {
     int scale = 1;                    // video: the picture enlarged this many times, 1..8
     uint32_t untilMs = 0;             // video: show time to stop at; 0 means the whole show
     bool json = false;                // bench: figures as one JSON line on standard output
+    uint32_t stepMs = 16;             // check: show time between frames, 1..1000000
 };
 
 // Fills args from argv (argv[0] is the program). 1 on success; 0 with a one-line reason in

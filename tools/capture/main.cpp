@@ -1,5 +1,5 @@
 // vellmora-capture: the show on the offscreen host, as PNG frames, a video with the music, or
-// speed figures. See captureUsage.
+// speed figures, or a check of the whole show for OpenGL errors. See captureUsage.
 #include <cstdio>
 #include <string>
 
@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         case CaptureCommand::Frames: return runFrames(args);
         case CaptureCommand::Video: return runVideo(args);
         case CaptureCommand::Bench: return runBench(args);
+        case CaptureCommand::Check: return runCheck(args);
     }
     return 2;
 }
