@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const ScratchDir dir;
-    BitmapSpec header;
+    BitmapFields header;
     header.width = 512;
     header.height = 512;
     const BenchFile picture = written(dir, "data/picture.bmp", bitmapFile(header, noiseAt));

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = argv[1];
 
-    BitmapSpec wide;
+    BitmapFields wide;
     wide.width = 64;
     writeSeed(root / "bitmap", "solid-32x32.bmp", solidBitmap(32, 32, {0, 0, 255}));
     writeSeed(

@@ -24,10 +24,10 @@ namespace {
 
 // 128 x 128, red = column, green = row: a texture coordinate can be read back from a pixel.
 Bytes rampPicture() {
-    BitmapSpec spec;
-    spec.width = 128;
-    spec.height = 128;
-    return bitmapFile(spec, [](int x, int y) {
+    BitmapFields fields;
+    fields.width = 128;
+    fields.height = 128;
+    return bitmapFile(fields, [](int x, int y) {
         return Rgb{static_cast<unsigned char>(x), static_cast<unsigned char>(y), 0};
     });
 }
@@ -226,8 +226,8 @@ TEST_F(OrbitPartTest, RingBacksAwayTo150UnitsThenSpinsThere) {
 TEST_F(OrbitPartTest, RingIsTexturedAndLitWithWhiteHighlightsOverThePicture) {
     // Red on the left half of the picture, blue on the right, no green anywhere: green on the
     // screen can only be specular light added after texturing.
-    BitmapSpec spec;
-    start(blackPicture(), bitmapFile(spec, [](int x, int) {
+    BitmapFields fields;
+    start(blackPicture(), bitmapFile(fields, [](int x, int) {
               return x < 16 ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
           }));
     const Frame frame = drawAt(36500);  // no caption

@@ -20,7 +20,7 @@ Rgb logoTexel(int x, int y) {
 class IntroTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        BitmapSpec logo;
+        BitmapFields logo;
         logo.width = 512;
         logo.height = 128;
         dir_.write("data/intro.bmp", bitmapFile(logo, logoTexel));

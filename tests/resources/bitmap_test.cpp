@@ -20,7 +20,7 @@ Rgb patternAt(int x, int y) {
 
 TEST(Bitmap, LoadsTopRowFirstFromABottomUpFile) {
     ScratchDir dir;
-    BitmapSpec header;
+    BitmapFields header;
     header.width = 64;
     header.height = 32;
     const Bytes file = bitmapFile(header, patternAt);
@@ -48,37 +48,37 @@ TEST(Bitmap, LoadsTopRowFirstFromABottomUpFile) {
 
 struct BitmapCase {
     const char* name;
-    BitmapSpec header;
+    BitmapFields header;
     size_t cutBytes;            // dropped from the end of the file
     int32_t claimedSides = 0;   // when set, written over both sides once the file is made
 };
 
-BitmapSpec sized(int32_t width, int32_t height) {
-    BitmapSpec header;
+BitmapFields sized(int32_t width, int32_t height) {
+    BitmapFields header;
     header.width = width;
     header.height = height;
     return header;
 }
 
-BitmapSpec with(uint16_t BitmapSpec::*field, uint16_t value) {
-    BitmapSpec header;
+BitmapFields with(uint16_t BitmapFields::*field, uint16_t value) {
+    BitmapFields header;
     header.*field = value;
     return header;
 }
 
 TEST(Bitmap, RejectsFilesOutsideTheSubset) {
-    BitmapSpec rle;
+    BitmapFields rle;
     rle.compression = 1;
     const BitmapCase cases[] = {
         {"width 48", sized(48, 32), 0},
         {"width 100", sized(100, 32), 0},
         {"height 48", sized(32, 48), 0},
         {"height 100", sized(32, 100), 0},
-        {"8 bits per pixel", with(&BitmapSpec::bitsPerPixel, 8), 0},
-        {"32 bits per pixel", with(&BitmapSpec::bitsPerPixel, 32), 0},
+        {"8 bits per pixel", with(&BitmapFields::bitsPerPixel, 8), 0},
+        {"32 bits per pixel", with(&BitmapFields::bitsPerPixel, 32), 0},
         {"run-length compressed", rle, 0},
-        {"planes 2", with(&BitmapSpec::planes, 2), 0},
-        {"no BM signature", with(&BitmapSpec::signature, 0x4142), 0},
+        {"planes 2", with(&BitmapFields::planes, 2), 0},
+        {"no BM signature", with(&BitmapFields::signature, 0x4142), 0},
         {"header cut short", sized(32, 32), 32 * 32 * 3 + 20},
         {"pixels cut short", sized(32, 32), 1},
         {"no pixels at all", sized(32, 32), 32 * 32 * 3},

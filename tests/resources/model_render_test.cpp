@@ -73,7 +73,7 @@ struct CornerCase {
 };
 
 TEST_F(ModelDrawTest, CornerKPairsItsVertexWithSkAndTk) {
-    BitmapSpec header;
+    BitmapFields header;
     header.width = 256;
     header.height = 256;
     dir.write("data/coordinates.bmp", bitmapFile(header, coordinateColour));

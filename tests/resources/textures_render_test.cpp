@@ -48,7 +48,7 @@ Rgb patternAt(int x, int y) {
 }
 
 TEST_F(TexturesTest, PictureShowsUprightTexelForTexel) {
-    BitmapSpec header;
+    BitmapFields header;
     header.width = 64;
     header.height = 32;
     dir.write("data/pattern.bmp", bitmapFile(header, patternAt));

@@ -25,7 +25,7 @@ inline void putFloat(Bytes& out, float value) {
 
 // A 24-bit uncompressed bitmap; colourAt(x, y) gives the picture with y = 0 at the top.
 // The header fields can be overridden to make broken files.
-struct BitmapSpec {
+struct BitmapFields {
     int32_t width = 32;
     int32_t height = 32;
     uint16_t planes = 1;
@@ -34,24 +34,24 @@ struct BitmapSpec {
     uint16_t signature = 0x4D42;
 };
 
-inline Bytes bitmapFile(const BitmapSpec& spec, const std::function<Rgb(int, int)>& colourAt) {
+inline Bytes bitmapFile(const BitmapFields& fields, const std::function<Rgb(int, int)>& colourAt) {
     Bytes out;
-    const int rowBytes = spec.width > 0 ? spec.width * 3 : 0;
-    const int rows = spec.height > 0 ? spec.height : 0;
-    putLe(out, spec.signature, 2);
+    const int rowBytes = fields.width > 0 ? fields.width * 3 : 0;
+    const int rows = fields.height > 0 ? fields.height : 0;
+    putLe(out, fields.signature, 2);
     putLe(out, 54 + rowBytes * rows, 4);
     putLe(out, 0, 4);
     putLe(out, 54, 4);
     putLe(out, 40, 4);
-    putLe(out, static_cast<uint32_t>(spec.width), 4);
-    putLe(out, static_cast<uint32_t>(spec.height), 4);
-    putLe(out, spec.planes, 2);
-    putLe(out, spec.bitsPerPixel, 2);
-    putLe(out, spec.compression, 4);
+    putLe(out, static_cast<uint32_t>(fields.width), 4);
+    putLe(out, static_cast<uint32_t>(fields.height), 4);
+    putLe(out, fields.planes, 2);
+    putLe(out, fields.bitsPerPixel, 2);
+    putLe(out, fields.compression, 4);
     putLe(out, rowBytes * rows, 4);
     for (int i = 0; i < 4; ++i) putLe(out, 0, 4);
     for (int y = rows - 1; y >= 0; --y) {  // bottom row first
-        for (int x = 0; x < spec.width; ++x) {
+        for (int x = 0; x < fields.width; ++x) {
             const Rgb c = colourAt(x, y);
             out.push_back(c.b);
             out.push_back(c.g);
@@ -62,10 +62,10 @@ inline Bytes bitmapFile(const BitmapSpec& spec, const std::function<Rgb(int, int
 }
 
 inline Bytes solidBitmap(int width, int height, Rgb colour) {
-    BitmapSpec spec;
-    spec.width = width;
-    spec.height = height;
-    return bitmapFile(spec, [colour](int, int) { return colour; });
+    BitmapFields fields;
+    fields.width = width;
+    fields.height = height;
+    return bitmapFile(fields, [colour](int, int) { return colour; });
 }
 
 // A font file whose glyph i is a solid block of width widths[i] (and 0 elsewhere in its cell),
