@@ -47,6 +47,33 @@ void ringBasis(Vec3 d, Vec3& u, Vec3& v) {
     v = cross(d, u);
 }
 
+// Skins rings of vertex indices (each of sides vertices, counter-clockwise about the spine
+// from startTip to endTip) with outward faces and closes both ends on a tip vertex. along[i]
+// is ring i's texture coordinate along the spine; the tips take 0 and 1.
+void skinRings(Mesh& mesh, const std::vector<std::vector<int>>& rings,
+               const std::vector<float>& along, const Vec3& startTip, const Vec3& endTip,
+               int sides, const UvMapping& uv) {
+    const int count = static_cast<int>(rings.size());
+    auto corner = [&](int ring, int k) {
+        const int index = rings[ring][k % sides];
+        return Corner{index, uv(static_cast<float>(k) / sides, along[ring], mesh.vertices[index])};
+    };
+    for (int i = 0; i + 1 < count; ++i) {
+        for (int k = 0; k < sides; ++k) {
+            addFace(mesh, corner(i, k), corner(i, k + 1), corner(i + 1, k + 1));
+            addFace(mesh, corner(i, k), corner(i + 1, k + 1), corner(i + 1, k));
+        }
+    }
+    const int start = addVertex(mesh, startTip);
+    const int end = addVertex(mesh, endTip);
+    for (int k = 0; k < sides; ++k) {
+        const float middle = (k + 0.5f) / sides;
+        addFace(mesh, Corner{start, uv(middle, 0, startTip)}, corner(0, k + 1), corner(0, k));
+        addFace(mesh, corner(count - 1, k), corner(count - 1, k + 1),
+                Corner{end, uv(middle, 1, endTip)});
+    }
+}
+
 }  // namespace
 
 void addRingStack(Mesh& mesh, const std::vector<Vec3>& centres, const std::vector<float>& radii,
@@ -67,24 +94,7 @@ void addRingStack(Mesh& mesh, const std::vector<Vec3>& centres, const std::vecto
         }
         along[i] = count > 1 ? static_cast<float>(i + 1) / (count + 1) : 0.5f;
     }
-    auto corner = [&](int ring, int k) {
-        const Vec3 p = mesh.vertices[rings[ring][k % sides]];
-        return Corner{rings[ring][k % sides], uv(static_cast<float>(k) / sides, along[ring], p)};
-    };
-    for (int i = 0; i + 1 < count; ++i) {
-        for (int k = 0; k < sides; ++k) {
-            addFace(mesh, corner(i, k), corner(i, k + 1), corner(i + 1, k + 1));
-            addFace(mesh, corner(i, k), corner(i + 1, k + 1), corner(i + 1, k));
-        }
-    }
-    const int start = addVertex(mesh, startTip);
-    const int end = addVertex(mesh, endTip);
-    for (int k = 0; k < sides; ++k) {
-        const float middle = (k + 0.5f) / sides;
-        addFace(mesh, Corner{start, uv(middle, 0, startTip)}, corner(0, k + 1), corner(0, k));
-        addFace(mesh, corner(count - 1, k), corner(count - 1, k + 1),
-                Corner{end, uv(middle, 1, endTip)});
-    }
+    skinRings(mesh, rings, along, startTip, endTip, sides, uv);
 }
 
 void addTube(Mesh& mesh, Vec3 from, Vec3 to, float r0, float r1, int sides, const UvMapping& uv) {
@@ -111,27 +121,10 @@ void addStarShape(Mesh& mesh, const Vec3& centre, int rings, int sides,
             ringIndices[i].push_back(addVertex(mesh, add(centre, surfaceAt(direction))));
         }
     }
-    auto corner = [&](int ring, int k) {
-        const int index = ringIndices[ring][k % sides];
-        return Corner{index, uv(static_cast<float>(k) / sides, (ring + 1.0f) / (rings + 1),
-                                mesh.vertices[index])};
-    };
-    for (int i = 0; i + 1 < rings; ++i) {
-        for (int k = 0; k < sides; ++k) {
-            addFace(mesh, corner(i, k), corner(i, k + 1), corner(i + 1, k + 1));
-            addFace(mesh, corner(i, k), corner(i + 1, k + 1), corner(i + 1, k));
-        }
-    }
-    const Vec3 bottomTip = add(centre, surfaceAt({0, -1, 0}));
-    const Vec3 topTip = add(centre, surfaceAt({0, 1, 0}));
-    const int bottom = addVertex(mesh, bottomTip);
-    const int top = addVertex(mesh, topTip);
-    for (int k = 0; k < sides; ++k) {
-        const float middle = (k + 0.5f) / sides;
-        addFace(mesh, Corner{bottom, uv(middle, 0, bottomTip)}, corner(0, k + 1), corner(0, k));
-        addFace(mesh, corner(rings - 1, k), corner(rings - 1, k + 1),
-                Corner{top, uv(middle, 1, topTip)});
-    }
+    std::vector<float> along(rings);
+    for (int i = 0; i < rings; ++i) along[i] = (i + 1.0f) / (rings + 1);
+    skinRings(mesh, ringIndices, along, add(centre, surfaceAt({0, -1, 0})),
+              add(centre, surfaceAt({0, 1, 0})), sides, uv);
 }
 
 int writeModelFile(const std::string& path, const Mesh& mesh) {

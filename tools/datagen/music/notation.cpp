@@ -93,10 +93,9 @@ int degreeKey(const Chord& chord, int degree, int octave) {
            below;
 }
 
-int parseNotes(std::string_view text, std::vector<WrittenNote>& notes, int& lengthSteps) {
-    notes.clear();
-    int step = 0;
-    int length = 1;
+// Calls take with each word of text (words are separated by spaces); 0 as soon as take gives 0.
+template <typename Take>
+int eachWord(std::string_view text, Take take) {
     size_t at = 0;
     while (at < text.size()) {
         if (text[at] == ' ') {
@@ -104,9 +103,17 @@ int parseNotes(std::string_view text, std::vector<WrittenNote>& notes, int& leng
             continue;
         }
         const size_t end = std::min(text.find(' ', at), text.size());
-        std::string_view token = text.substr(at, end - at);
+        if (!take(text.substr(at, end - at))) return 0;
         at = end;
+    }
+    return 1;
+}
 
+int parseNotes(std::string_view text, std::vector<WrittenNote>& notes, int& lengthSteps) {
+    notes.clear();
+    int step = 0;
+    int length = 1;
+    const int parsed = eachWord(text, [&](std::string_view token) {
         int count = 1;
         const size_t star = token.find('*');
         if (star != std::string_view::npos) {
@@ -128,24 +135,18 @@ int parseNotes(std::string_view text, std::vector<WrittenNote>& notes, int& leng
             }
             step += length;
         }
-    }
+        return 1;
+    });
     lengthSteps = step;
-    return step > 0;
+    return parsed && step > 0;
 }
 
 int parseChords(std::string_view text, std::vector<Chord>& chords) {
     chords.clear();
-    size_t at = 0;
-    while (at < text.size()) {
-        if (text[at] == ' ') {
-            ++at;
-            continue;
-        }
-        const size_t end = std::min(text.find(' ', at), text.size());
+    return eachWord(text, [&](std::string_view word) {
         Chord chord{};
-        if (!parseChord(text.substr(at, end - at), chord)) return 0;
+        if (!parseChord(word, chord)) return 0;
         chords.push_back(chord);
-        at = end;
-    }
-    return 1;
+        return 1;
+    });
 }
