@@ -4,7 +4,7 @@
 
 #include "resources/font.h"
 #include "resources/textures.h"
-#include "sequencer/views.h"
+#include "views/views.h"
 
 // Every text keeps to the space and the codes 33 to 121, which the font covers.
 const CreditLine creditsTable[creditsRowCount] = {

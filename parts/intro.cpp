@@ -5,7 +5,7 @@
 #include "platform/show_services.h"
 #include "resources/font.h"
 #include "resources/textures.h"
-#include "sequencer/views.h"
+#include "views/views.h"
 
 namespace {
 

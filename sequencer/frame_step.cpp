@@ -2,7 +2,7 @@
 
 #include "platform/show_services.h"
 #include "sequencer/part_table.h"
-#include "sequencer/views.h"
+#include "views/views.h"
 
 int currentPart = 0;
 int partStarted = 0;

@@ -11,7 +11,7 @@
 #include "resources/font.h"
 #include "resources/model.h"
 #include "resources/textures.h"
-#include "sequencer/views.h"
+#include "views/views.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 
 #include "resources/textures.h"
-#include "sequencer/views.h"
+#include "views/views.h"
 
 namespace {
 

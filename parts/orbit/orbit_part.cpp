@@ -11,7 +11,7 @@
 #include "platform/show_services.h"
 #include "resources/font.h"
 #include "resources/textures.h"
-#include "sequencer/views.h"
+#include "views/views.h"
 
 float orbitMaterials[4][4] = {
     {0.961f, 0.699f, 0.242f, 0},  // the darts of the first window

@@ -15,7 +15,7 @@
 #include "parts/flythrough/fly_captions.h"
 #include "parts/orbit/orbit_captions.h"
 #include "resources/font.h"
-#include "sequencer/views.h"
+#include "views/views.h"
 #include "support/frame.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "parts/flythrough/flythrough_part.h"
 #include "resources/font.h"
 #include "resources/textures.h"
-#include "sequencer/views.h"
+#include "views/views.h"
 #include "support/frame.h"
 
 namespace {

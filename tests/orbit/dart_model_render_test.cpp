@@ -5,7 +5,7 @@
 
 #include "orbit_scene.h"
 #include "parts/orbit/dart_model.h"
-#include "sequencer/views.h"
+#include "views/views.h"
 #include "support/frame.h"
 
 namespace {

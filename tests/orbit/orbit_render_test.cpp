@@ -15,7 +15,7 @@
 #include "parts/orbit/ring_mesh.h"
 #include "resources/font.h"
 #include "resources/textures.h"
-#include "sequencer/views.h"
+#include "views/views.h"
 #include "support/frame.h"
 #include "support/scratch_dir.h"
 #include "support/test_files.h"

@@ -12,7 +12,7 @@
 #include "platform/offscreen.h"
 #include "sequencer/frame_step.h"
 #include "sequencer/part_table.h"
-#include "sequencer/views.h"
+#include "views/views.h"
 #include "support/frame.h"
 #include "support/part_table_swap.h"
 

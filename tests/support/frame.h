@@ -6,7 +6,7 @@
 #include <GL/gl.h>
 
 #include "platform/offscreen.h"
-#include "sequencer/views.h"
+#include "views/views.h"
 
 struct Pixel {
     int r, g, b;

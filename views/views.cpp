@@ -1,4 +1,4 @@
-#include "sequencer/views.h"
+#include "views/views.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "sequencer/views.h"
+#include "views/views.h"
 #include "support/frame.h"
 
 namespace {
