@@ -29,7 +29,9 @@ const LogoCorner logoQuad[4] = {
 void introInit() {
     initViewState();
     if (!loadFont("data/font.sff", fontSlot)) platformExitOnLoadFailure("data/font.sff");
-    if (!loadTexture("data/intro.bmp", logoSlot)) platformExitOnLoadFailure("data/intro.bmp");
+    if (!loadTexture("data/intro.bmp", logoSlot)) {
+        platformExitOnLoadFailure("data/intro.bmp", bitmapLoadError());
+    }
 }
 
 void introDraw(uint32_t) {

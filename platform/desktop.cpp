@@ -201,8 +201,9 @@ int platformEscapePressed() {
 }
 
 // SDL_Quit closes the window, which gives the display its mode and the cursor back.
-void platformExitOnLoadFailure(const char* path) {
-    std::fprintf(stderr, "vellmora: cannot load %s\n", path);
+void platformExitOnLoadFailure(const char* path, const char* reason) {
+    std::fprintf(stderr, "vellmora: cannot load %s%s%s\n", path, reason ? ": " : "",
+                 reason ? reason : "");
     SDL_Quit();
     std::exit(1);
 }

@@ -92,8 +92,9 @@ void offscreenReadPixels(unsigned char* rgba) {
 uint32_t platformMilliseconds() { return host.clockMs; }
 int platformEscapePressed() { return host.escapeDown; }
 
-// No display mode to restore here: the named file and exit status 1 are all there is to it.
-void platformExitOnLoadFailure(const char* path) {
-    std::fprintf(stderr, "vellmora: cannot load %s\n", path);
+// No display mode to restore here: the one line and exit status 1 are all there is to it.
+void platformExitOnLoadFailure(const char* path, const char* reason) {
+    std::fprintf(stderr, "vellmora: cannot load %s%s%s\n", path, reason ? ": " : "",
+                 reason ? reason : "");
     std::exit(1);
 }

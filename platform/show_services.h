@@ -9,6 +9,7 @@ uint32_t platformMilliseconds();
 // Non-zero when Escape is down now or has been pressed since the previous call.
 int platformEscapePressed();
 
-// A part's data file could not be loaded: names the file on standard error and ends the
-// process at once with exit status 1, after putting the display back as it was.
-[[noreturn]] void platformExitOnLoadFailure(const char* path);
+// A part's data file could not be loaded: names the file on standard error, with the reason
+// when the loader gives one, and ends the process at once with exit status 1, after putting the
+// display back as it was.
+[[noreturn]] void platformExitOnLoadFailure(const char* path, const char* reason = nullptr);

@@ -9,17 +9,19 @@ constexpr int textureSlotCount = 64;
 // name in place until the slot is loaded again.
 extern uint32_t textureSlots[textureSlotCount];
 
-// The two headers of a bitmap file, 54 bytes, little-endian, as stored.
+// The file header and the first 40 bytes of the info header, little-endian, as stored. Info
+// headers of 108 and 124 bytes (what image editors write) extend the 40-byte one with colour
+// space fields the show has no use for, so these 54 bytes mean the same in all three.
 #pragma pack(push, 1)
 struct BitmapFileHeader {
     uint16_t signature;  // "BM"
     uint32_t fileSize;
     uint16_t reserved1;
     uint16_t reserved2;
-    uint32_t pixelOffset;  // not used: pixel rows always start at byte 54
+    uint32_t pixelOffset;  // where the pixel rows start, counted from the file's first byte
 };
 struct BitmapInfoHeader {
-    uint32_t headerSize;
+    uint32_t headerSize;  // 40, 108 or 124
     int32_t width;   // pixels, a multiple of 32
     int32_t height;  // pixels, a multiple of 32; rows are stored bottom row first
     uint16_t planes;
@@ -47,9 +49,14 @@ struct BitmapImage {
 // show makes stays within what OpenGL drivers take.
 constexpr int textureMaxSide = 8192;
 
-// 1 on success. 0 when the file is missing, fails a header test, is shorter than it promises
-// or has a side of zero, below zero or above textureMaxSide; nothing is then left allocated.
+// 1 on success. 0 when the file is missing, fails a header test, has its pixel rows anywhere
+// but between the end of its headers and its own end, or has a side of zero, below zero or above
+// textureMaxSide; nothing is then left allocated, and bitmapLoadError says why.
 int loadBitmap(const char* path, BitmapImage* image);
+
+// Why the last loadBitmap (or loadTexture) call failed, in words for whoever replaces the
+// picture: "32 bits per pixel, expected 24". Empty after a success; valid until the next call.
+const char* bitmapLoadError();
 
 // Loads the bitmap at path into slot as a mipmapped texture sampled with linear filters,
 // bound on return. 1 on success; on failure 0, and the slot is untouched.

@@ -109,7 +109,9 @@ void drawWater() {
 void flythroughInit() {
     if (!buildTerrain(heightmapPath)) platformExitOnLoadFailure(heightmapPath);
     for (const SlotFile& picture : flyPictures) {
-        if (!loadTexture(picture.path, picture.slot)) platformExitOnLoadFailure(picture.path);
+        if (!loadTexture(picture.path, picture.slot)) {
+            platformExitOnLoadFailure(picture.path, bitmapLoadError());
+        }
     }
     for (const ModelFile& file : flyModels) {
         *file.model = loadModel(file.path);

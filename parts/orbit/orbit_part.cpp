@@ -133,9 +133,11 @@ void drawObjects(uint32_t t) {
 void orbitPartInit() {
     buildRingMesh();
     if (!loadTexture(backgroundPath, backgroundTextureSlot)) {
-        platformExitOnLoadFailure(backgroundPath);
+        platformExitOnLoadFailure(backgroundPath, bitmapLoadError());
     }
-    if (!loadTexture(ringPath, ringTextureSlot)) platformExitOnLoadFailure(ringPath);
+    if (!loadTexture(ringPath, ringTextureSlot)) {
+        platformExitOnLoadFailure(ringPath, bitmapLoadError());
+    }
 }
 
 void orbitPartDraw(uint32_t elapsedMs) {

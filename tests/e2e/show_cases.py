@@ -365,7 +365,8 @@ def case_no_display(args):
 FULL_SCREEN_ENDINGS = {
     "escape": ({}, "escape", 0, []),
     "load-failure": ({"quillfen-grup.bmp": "garbage"}, None, 1,
-                     ["vellmora: cannot load data/quillfen-grup.bmp"]),
+                     ['vellmora: cannot load data/quillfen-grup.bmp: '
+                      'not a bitmap (it does not start with "BM")']),
 }
 
 
@@ -392,17 +393,32 @@ def full_screen_mode_case(ending):
     return case
 
 
+def load_failure_line(data, name, damage):
+    """The show's one line on standard error for a damaged file of the intro. Only the bitmap
+    loader says why; the generator's bitmaps hold their rows right after 54 bytes of headers."""
+    line = f"vellmora: cannot load data/{name}"
+    if not name.endswith(".bmp"):
+        return line
+    size = os.path.getsize(os.path.join(data, name))
+    return line + ": " + {
+        "missing": "No such file or directory",
+        "truncated": f"{size - 54} bytes of pixel rows from offset 54 run past the end of the "
+                     f"file at byte {size // 2}",
+        "garbage": 'not a bitmap (it does not start with "BM")',
+    }[damage]
+
+
 def damaged_part_data_case(name):
     def case(args):
         """A file of the intro missing, cut short or replaced by garbage of the same size: the
-        file named on standard error and status 1, from inside the show, whose window was
-        shown before its first frame."""
+        file named on standard error, with the reason where its loader gives one, and status
+        1, from inside the show, whose window was shown before its first frame."""
         with XServer(640, 480) as x:
             for damage in DAMAGES:
                 with Show(args, x.name, damaged={name: damage}) as show:
                     answer(x, "Escape")
                     assert show.wait() == 1, (damage, show.stderr_lines())
-                    assert show.stderr_lines() == [f"vellmora: cannot load data/{name}"], \
+                    assert show.stderr_lines() == [load_failure_line(args.data, name, damage)], \
                         (damage, show.stderr_lines())
                 x.note_events()
             assert len(x.mapped_names) == 2 * len(DAMAGES), \

@@ -160,21 +160,23 @@ TEST_F(FlythroughTest, CaptionsAppearOnlyInTheirWindowsAndSlide) {
 struct MissingCase {
     std::vector<std::string> missing;
     const char* named;
+    const char* reason;  // only the bitmap loader gives one
 };
 
 TEST(FlythroughDeathTest, AMissingFileEndsTheProcessBeforeAnyLaterLoad) {
     const MissingCase cases[] = {
-        {{"data/rohan.raw", "data/right.bmp"}, "data/rohan.raw"},
-        {{"data/left.bmp", "data/tree.bmp", "data/horse.mod"}, "data/left.bmp"},
-        {{"data/water.bmp", "data/horse.mod"}, "data/water.bmp"},
-        {{"data/rock3.mod", "data/tree.mod"}, "data/rock3.mod"},
-        {{"data/tree.mod"}, "data/tree.mod"},
+        {{"data/rohan.raw", "data/right.bmp"}, "data/rohan.raw", ""},
+        {{"data/left.bmp", "data/tree.bmp", "data/horse.mod"}, "data/left.bmp",
+         ": No such file or directory"},
+        {{"data/water.bmp", "data/horse.mod"}, "data/water.bmp", ": No such file or directory"},
+        {{"data/rock3.mod", "data/tree.mod"}, "data/rock3.mod", ""},
+        {{"data/tree.mod"}, "data/tree.mod", ""},
     };
     for (const MissingCase& c : cases) {
         ScratchDir dir;
         writeFlythroughFiles(dir, flatHeightmapFile(), c.missing);
         EXPECT_EXIT(flythroughInit(), ::testing::ExitedWithCode(1),
-                    std::string("cannot load ") + c.named + "\n$")
+                    std::string("cannot load ") + c.named + c.reason + "\n$")
             << c.named;
     }
 }

@@ -33,6 +33,18 @@ int main(int argc, char** argv) {
             return Rgb{static_cast<unsigned char>(x * 4), static_cast<unsigned char>(y * 8), 7};
         }));
 
+    // Rows after a 124-byte info header, and after a colour table, as image editors write them.
+    BitmapFields editor;
+    editor.infoHeaderSize = 124;
+    writeSeed(
+        root / "bitmap", "v5-header-32x32.bmp", bitmapFile(editor, [](int x, int y) {
+            return Rgb{static_cast<unsigned char>(x * 8), 3, static_cast<unsigned char>(y)};
+        }));
+    BitmapFields table;
+    table.gapBytes = 12;
+    writeSeed(root / "bitmap", "colour-table-32x32.bmp",
+              bitmapFile(table, [](int, int) { return Rgb{0, 255, 0}; }));
+
     writeSeed(root / "font", "tiny.sff", fontFile(8, 4, 2, 2, Bytes{0, 1, 0, 0, 1, 0, 0, 0}));
     writeSeed(root / "font", "cells-16x16.sff",
               fontFile(64, 48, 16, 16, Bytes{5, 9, 14, 3, 0, 1, 2, 6, 8, 10, 11, 12}));

@@ -83,4 +83,33 @@ TEST_F(IntroTest, MissingLogoOrFontEndsTheProcessWithStatusOne) {
     }
 }
 
+// Someone replacing the logo learns from the one line what is wrong with the new file; the
+// font loader gives no reason, and its line stays the bare name.
+TEST_F(IntroTest, ARefusedLogoEndsTheProcessWithTheReason) {
+    BitmapFields logo;
+    logo.width = 512;
+    logo.height = 128;
+    Bytes misplaced = bitmapFile(logo, logoTexel);
+    patchLe(misplaced, 10, 20);  // pixel data offset
+    BitmapFields deep = logo;
+    deep.bitsPerPixel = 32;
+    const struct {
+        const char* file;
+        Bytes bytes;
+        const char* line;
+    } cases[] = {
+        {"data/intro.bmp", bitmapFile(deep, logoTexel),
+         "^vellmora: cannot load data/intro.bmp: 32 bits per pixel, expected 24\n$"},
+        {"data/intro.bmp", misplaced,
+         "^vellmora: cannot load data/intro.bmp: pixel data offset 20 lies inside the headers, "
+         "which end at byte 54\n$"},
+        {"data/font.sff", Bytes(3, 0), "^vellmora: cannot load data/font.sff\n$"},
+    };
+    for (const auto& c : cases) {
+        dir_.write(c.file, c.bytes);
+        EXPECT_EXIT(frameAtPartTime(0), ::testing::ExitedWithCode(1), c.line);
+        SetUp();
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // Small data files that tests write for themselves, in the show's own formats.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -24,7 +25,10 @@ inline void putFloat(Bytes& out, float value) {
 }
 
 // A 24-bit uncompressed bitmap; colourAt(x, y) gives the picture with y = 0 at the top.
-// The header fields can be overridden to make broken files.
+// The header fields can be overridden to make broken files. An info header of 108 or 124 bytes
+// carries colour space fields as image editors write them (channel masks, sRGB), and gapBytes
+// of filler (a colour table, say) may sit between the headers and the rows; the file header's
+// offset points at the rows either way.
 struct BitmapFields {
     int32_t width = 32;
     int32_t height = 32;
@@ -32,17 +36,26 @@ struct BitmapFields {
     uint16_t bitsPerPixel = 24;
     uint32_t compression = 0;
     uint16_t signature = 0x4D42;
+    uint32_t infoHeaderSize = 40;
+    uint32_t gapBytes = 0;
 };
+
+// Writes value little-endian over the four bytes at offset, as a damaged file would hold it.
+inline void patchLe(Bytes& file, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i) file[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+}
 
 inline Bytes bitmapFile(const BitmapFields& fields, const std::function<Rgb(int, int)>& colourAt) {
     Bytes out;
     const int rowBytes = fields.width > 0 ? fields.width * 3 : 0;
     const int rows = fields.height > 0 ? fields.height : 0;
+    // The fields below are written in the 40-byte layout even when a shorter size is claimed.
+    const uint32_t pixelOffset = 14 + std::max(fields.infoHeaderSize, 40u) + fields.gapBytes;
     putLe(out, fields.signature, 2);
-    putLe(out, 54 + rowBytes * rows, 4);
+    putLe(out, pixelOffset + rowBytes * rows, 4);
     putLe(out, 0, 4);
-    putLe(out, 54, 4);
-    putLe(out, 40, 4);
+    putLe(out, pixelOffset, 4);
+    putLe(out, fields.infoHeaderSize, 4);
     putLe(out, static_cast<uint32_t>(fields.width), 4);
     putLe(out, static_cast<uint32_t>(fields.height), 4);
     putLe(out, fields.planes, 2);
@@ -50,6 +63,16 @@ inline Bytes bitmapFile(const BitmapFields& fields, const std::function<Rgb(int,
     putLe(out, fields.compression, 4);
     putLe(out, rowBytes * rows, 4);
     for (int i = 0; i < 4; ++i) putLe(out, 0, 4);
+    if (fields.infoHeaderSize >= 108) {
+        for (const uint32_t mask : {0xFF0000u, 0xFF00u, 0xFFu, 0u}) putLe(out, mask, 4);
+        putLe(out, 0x73524742, 4);  // "sRGB"
+        out.resize(out.size() + 48);  // endpoints and gamma, unused with sRGB
+    }
+    if (fields.infoHeaderSize >= 124) {
+        putLe(out, 4, 4);  // rendering intent: pictures
+        out.resize(out.size() + 12);  // no colour profile, reserved
+    }
+    out.resize(pixelOffset, 0xA5);  // any gap shows as a stripe if read as pixels
     for (int y = rows - 1; y >= 0; --y) {  // bottom row first
         for (int x = 0; x < fields.width; ++x) {
             const Rgb c = colourAt(x, y);
