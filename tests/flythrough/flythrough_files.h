@@ -57,7 +57,7 @@ inline const char* const flyTestModels[] = {
 // A tiny triangle: the placed objects barely show, so that tests can read the scene around
 // them.
 inline Bytes tinyModelFile() {
-    MeshFace face = {{0, 1, 2}, {0, 1, 0}, {0, 0, 1}};
+    const ModelFace face = {{0, 1, 2}, {0, 1, 0}, {0, 0, 1}};
     return modelFile({{0, 0, 0}, {0.1f, 0, 0}, {0, 0.1f, 0}}, {face});
 }
 
