@@ -28,7 +28,7 @@ protected:
             return loadFont("data/font.sff", 0) == 1;
         }();
         ASSERT_TRUE(fontLoaded);
-        initViewState();
+        startBlankFrame();
         flyCamera = {};
         flythroughInit();
         started = true;

@@ -40,7 +40,7 @@ protected:
         dir.write("data/font.sff", standardFontFile());
         dir.write("data/quillfen-grup.bmp", background);
         dir.write("data/one_ring.bmp", ring);
-        initViewState();
+        startBlankFrame();
         ASSERT_EQ(loadFont("data/font.sff", 0), 1);  // as the intro leaves it
         orbitPartInit();
         started = true;
