@@ -10,11 +10,11 @@
 
 #include "fly_view.h"
 #include "flythrough_files.h"
-#include "parts/flythrough/object_placements.h"
-#include "parts/flythrough/terrain.h"
 #include "parts/flythrough/camera_path.h"
 #include "parts/flythrough/fly_captions.h"
 #include "parts/flythrough/flythrough_part.h"
+#include "parts/flythrough/object_placements.h"
+#include "parts/flythrough/terrain.h"
 #include "resources/font.h"
 #include "resources/textures.h"
 #include "views/views.h"

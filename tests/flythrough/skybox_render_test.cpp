@@ -3,10 +3,10 @@
 
 #include <GL/gl.h>
 
+#include "fly_view.h"
 #include "parts/flythrough/skybox.h"
 #include "resources/textures.h"
 #include "views/views.h"
-#include "fly_view.h"
 #include "support/frame.h"
 #include "support/ramp_picture.h"
 #include "support/scratch_dir.h"
