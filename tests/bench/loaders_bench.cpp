@@ -29,7 +29,7 @@ struct BenchFile {
 Bytes stripModel() {
     std::vector<Vec3> vertices;
     for (int i = 0; i < 5002; ++i) vertices.push_back({i * 0.5f, static_cast<float>(i % 2), 0});
-    std::vector<MeshFace> faces;
+    std::vector<ModelFace> faces;
     for (uint16_t i = 0; i < 5000; ++i) {
         faces.push_back({{i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 2)},
                          {0, 0.5f, 1},

@@ -134,7 +134,7 @@ TEST_F(DataFont, EveryCaptionFitsTheScreen) {
     // Each caption at rest, centred, in the middle of its window.
     const uint32_t orbitTimes[] = {4000, 14000, 24000, 34000, 39000, 44000, 49000, 54000};
     const uint32_t flyTimes[] = {4500, 11500, 18500, 25500};
-    initViewState();
+    startBlankFrame();
     setTextColour(1, 1, 1);
     for (int part = 0; part < 2; ++part) {
         const uint32_t* times = part == 0 ? orbitTimes : flyTimes;

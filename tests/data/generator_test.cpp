@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,20 @@ TEST(DataGenerator, TwoRunsWriteIdenticalFiles) {
     const std::string generator = VELLMORA_DATAGEN;
     ASSERT_EQ(std::system((generator + " first >/dev/null").c_str()), 0);
     ASSERT_EQ(std::system((generator + " second >/dev/null").c_str()), 0);
-    int files = 0;
+    std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.root() / "first")) {
         const auto name = entry.path().filename();
         ASSERT_TRUE(std::filesystem::exists(dir.root() / "second" / name)) << name;
         EXPECT_TRUE(contents(entry.path()) == contents(dir.root() / "second" / name)) << name;
-        ++files;
+        names.insert(name.string());
     }
-    EXPECT_GE(files, 18) << "expected every picture, the font, the models and the heightmap";
+    // Every file the show opens, and nothing else.
+    const std::set<std::string> expected = {
+        "back.bmp",  "bottom.bmp", "font.sff",     "front.bmp",         "horse.mod",
+        "intro.bmp", "left.bmp",   "music.mp3",    "one_ring.bmp",      "quillfen-grup.bmp",
+        "right.bmp", "rock.bmp",   "rock2.mod",    "rock3.mod",         "rohan.raw",
+        "top.bmp",   "tree.bmp",   "tree.mod",     "water.bmp"};
+    EXPECT_EQ(names, expected);
 }
 
 }  // namespace

@@ -20,12 +20,16 @@ TEST(CameraPathTest, FirstSegmentStartsOnItsFirstPointFacingAlmostStraightIn) {
 }
 
 TEST(CameraPathTest, EverySegmentEndsOnItsLastPoint) {
+    // Along the east edge, the north edge, the west edge, back to the south edge, then north
+    // through the middle and west again.
+    const PathPoint ends[cameraPathSegmentCount] = {
+        {314.5f, 160.0f}, {160.0f, 0.5f}, {0.5f, 160.0f},
+        {160.0f, 314.5f}, {220.0f, 164.5f}, {79.5f, 79.5f}};
     for (int s = 0; s < cameraPathSegmentCount; ++s) {
         flyCamera = {};
         evalCameraPath(s, 1.0f);
-        const PathPoint& end = cameraPathPoints[3 * s + 3];
-        EXPECT_FLOAT_EQ(flyCamera.position.x, end.x) << "segment " << s;
-        EXPECT_FLOAT_EQ(flyCamera.position.z, end.z) << "segment " << s;
+        EXPECT_FLOAT_EQ(flyCamera.position.x, ends[s].x) << "segment " << s;
+        EXPECT_FLOAT_EQ(flyCamera.position.z, ends[s].z) << "segment " << s;
     }
 }
 
@@ -96,15 +100,21 @@ TEST(CameraPathTest, AdvanceCarriesIntoTheNextSegment) {
 }
 
 TEST(CameraPathTest, TheCameraFloatsTenAboveTheGround) {
+    // Ground rising one unit for every five along x (height byte 2 x column): y = x / 5.
     ScratchDir dir;
-    dir.write("data/rohan.raw", bumpyHeightmapFile());
+    dir.write("data/rohan.raw",
+              heightmapFile([](int, int col) { return static_cast<unsigned char>(2 * col); }));
     ASSERT_EQ(buildTerrain("data/rohan.raw"), 1);
-    flyCamera = {};
-    evalCameraPath(3, 0.4f);
-    updateCameraHeight();
-    EXPECT_EQ(flyCamera.position.y,
-              terrainHeightAt(flyCamera.position.x, flyCamera.position.z) + 10.0f);
-    EXPECT_GT(flyCamera.position.y, 10.0f) << "the bumpy ground is above 0 there";
+    struct Case {
+        float x, z, y;
+    };
+    for (const Case c : {Case{100, 50, 30}, {37.5f, 200, 17.5f}, {312.5f, 2.5f, 72.5f},
+                         {-5, 100, 10}, {100, 320, 10}}) {
+        flyCamera = {};
+        flyCamera.position = {c.x, 0, c.z};
+        updateCameraHeight();
+        EXPECT_NEAR(flyCamera.position.y, c.y, 1e-4) << c.x << "," << c.z;
+    }
 }
 
 }  // namespace

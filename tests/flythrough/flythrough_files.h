@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "parts/flythrough/terrain.h"
+#include "support/ramp_picture.h"
 #include "support/scratch_dir.h"
 #include "support/test_files.h"
 
@@ -34,22 +35,36 @@ inline Bytes flatHeightmapFile() {
 
 // One solid colour per picture slot, none of them white and none with red, so that white or
 // reddish text ink stands out against any of them.
+// slot is the texture slot the part loads the picture into.
 struct FlyPicture {
     const char* path;
+    int slot;
     Rgb colour;
 };
 
 inline const FlyPicture flyTestPictures[] = {
-    {"data/right.bmp",  {0, 200, 0}},
-    {"data/left.bmp",   {0, 0, 200}},
-    {"data/front.bmp",  {0, 200, 200}},
-    {"data/back.bmp",   {0, 100, 50}},
-    {"data/bottom.bmp", {0, 160, 80}},
-    {"data/top.bmp",    {0, 60, 160}},
-    {"data/rock.bmp",   {0, 90, 90}},
-    {"data/tree.bmp",   {0, 120, 0}},
-    {"data/water.bmp",  {0, 0, 255}},
+    {"data/right.bmp",  1,  {0, 200, 0}},
+    {"data/left.bmp",   2,  {0, 0, 200}},
+    {"data/front.bmp",  3,  {0, 200, 200}},
+    {"data/back.bmp",   4,  {0, 100, 50}},
+    {"data/bottom.bmp", 5,  {0, 160, 80}},
+    {"data/top.bmp",    6,  {0, 60, 160}},
+    {"data/rock.bmp",   8,  {0, 90, 90}},
+    {"data/tree.bmp",   9,  {0, 120, 0}},
+    {"data/water.bmp",  10, {0, 0, 255}},
 };
+
+// The pictures as ramps (see support/ramp_picture.h) instead, each with a blue of 20 x its
+// slot, so that a pixel tells which picture reached it and where in it.
+constexpr int flyRampSide = 32;
+inline int flyRampBlue(int slot) { return 20 * slot; }
+
+inline void writeFlythroughRamps(const ScratchDir& dir) {
+    for (const FlyPicture& picture : flyTestPictures) {
+        dir.write(picture.path,
+                  rampPicture(flyRampSide, static_cast<unsigned char>(flyRampBlue(picture.slot))));
+    }
+}
 
 inline const char* const flyTestModels[] = {
     "data/horse.mod", "data/rock2.mod", "data/rock3.mod", "data/tree.mod"};
@@ -57,8 +72,15 @@ inline const char* const flyTestModels[] = {
 // A tiny triangle: the placed objects barely show, so that tests can read the scene around
 // them.
 inline Bytes tinyModelFile() {
-    MeshFace face = {{0, 1, 2}, {0, 1, 0}, {0, 0, 1}};
+    const ModelFace face = {{0, 1, 2}, {0, 1, 0}, {0, 0, 1}};
     return modelFile({{0, 0, 0}, {0.1f, 0, 0}, {0, 0.1f, 0}}, {face});
+}
+
+// A 20 x 20 square standing on the model's origin in its x-y plane, facing +z, its picture
+// upright and unmirrored seen from the front: s = (x + 10) / 20, t = (20 - y) / 20.
+inline Bytes panelModelFile() {
+    return modelFile({{-10, 0, 0}, {10, 0, 0}, {10, 20, 0}, {-10, 20, 0}},
+                     {{{0, 1, 2}, {0, 1, 1}, {1, 1, 0}}, {{0, 2, 3}, {0, 1, 0}, {1, 0, 0}}});
 }
 
 // Every file the part loads, in a scratch data/ folder, but for those named in missing.

@@ -1,39 +1,29 @@
-// What the skybox puts on the screen, one solid colour per face.
+// What the skybox puts on the screen, each face a ramp picture of its own.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
+#include "fly_view.h"
 #include "parts/flythrough/skybox.h"
 #include "resources/textures.h"
 #include "views/views.h"
 #include "support/frame.h"
+#include "support/ramp_picture.h"
 #include "support/scratch_dir.h"
 #include "support/test_files.h"
 
 namespace {
 
-const Rgb faceColours[7] = {
-    {0, 0, 0},        // slot 0 unused
-    {200, 40, 40},    // 1: ahead at heading 0
-    {40, 200, 40},    // 2: behind
-    {40, 40, 200},    // 3: left
-    {200, 200, 40},   // 4: right
-    {40, 200, 200},   // 5: floor
-    {200, 40, 200},   // 6: ceiling
-};
-
-void expectColour(const Pixel& p, const Rgb& c, const std::string& where) {
-    EXPECT_NEAR(p.r, c.r, 2) << where;
-    EXPECT_NEAR(p.g, c.g, 2) << where;
-    EXPECT_NEAR(p.b, c.b, 2) << where;
-}
+// Each face a ramp picture whose blue tells its slot.
+constexpr int rampSide = 32;
+int faceBlue(int slot) { return 20 * slot; }
 
 class SkyboxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int slot = 1; slot <= 6; ++slot) {
             const std::string path = "data/sky" + std::to_string(slot) + ".bmp";
-            dir.write(path, solidBitmap(32, 32, faceColours[slot]));
+            dir.write(path, rampPicture(rampSide, static_cast<unsigned char>(faceBlue(slot))));
             ASSERT_EQ(loadTexture(path.c_str(), slot), 1);
         }
         startBlankFrame();
@@ -65,9 +55,8 @@ TEST_F(SkyboxTest, TheFaceAheadFillsTheCentreAtEachQuarterTurn) {
     for (const Case c : {Case{0, 1}, {90, 3}, {180, 2}, {270, 4}}) {
         const Frame frame = drawAtHeading(c.heading);
         for (const auto& [x, y] : {std::pair{320, 240}, {100, 200}, {540, 280}}) {
-            expectColour(frame.at(x, y), faceColours[c.slot],
-                         "heading " + std::to_string(c.heading) + " at " + std::to_string(x) +
-                             "," + std::to_string(y));
+            EXPECT_NEAR(frame.at(x, y).b, faceBlue(c.slot), 2)
+                << "heading " << c.heading << " at " << x << "," << y;
         }
     }
 }
@@ -75,16 +64,30 @@ TEST_F(SkyboxTest, TheFaceAheadFillsTheCentreAtEachQuarterTurn) {
 TEST_F(SkyboxTest, CeilingAboveAndFloorBelowInEveryDirection) {
     for (const float heading : {0.0f, 45.0f, 135.0f, 300.0f}) {
         const Frame frame = drawAtHeading(heading);
-        const std::string what = "heading " + std::to_string(heading);
-        expectColour(frame.at(320, 5), faceColours[6], what + ", top row");
-        expectColour(frame.at(320, 474), faceColours[5], what + ", bottom row");
-        // Every pixel is covered by some face: nothing of the black clear colour is left.
-        int uncovered = 0;
-        for (int y = 0; y < 480; y += 4) {
-            for (int x = 0; x < 640; x += 4) uncovered += frame.at(x, y).r + frame.at(x, y).g +
-                                                          frame.at(x, y).b == 0;
+        EXPECT_NEAR(frame.at(320, 5).b, faceBlue(6), 2) << "heading " << heading << ", top row";
+        EXPECT_NEAR(frame.at(320, 474).b, faceBlue(5), 2) << "heading " << heading << ", bottom row";
+    }
+}
+
+// Every pixel shows its face's picture at the place the box's geometry gives: a face turned,
+// flipped or swapped, or walls that repeat where they should hold their edges (the rows along
+// the ceiling and the floor), or a floor that does not repeat ten times, all show here.
+TEST_F(SkyboxTest, EveryPixelShowsItsFacePictureWhereTheBoxPutsIt) {
+    for (const float heading : {0.0f, 45.0f, 90.0f, 135.0f, 180.0f, 270.0f, 300.0f, 17.5f}) {
+        const Frame frame = drawAtHeading(heading);
+        PixelTally tally;
+        // Every other pixel each way: the bands a fault shows in are several pixels wide.
+        for (int y = 0; y < 480; y += 2) {
+            for (int x = 0; x < 640; x += 2) {
+                const std::optional<SlotTexel> texel = skyAtPixel(x, y, heading);
+                if (!texel) continue;
+                const std::optional<Pixel> expected =
+                    rampPixel(*texel, rampSide, faceBlue(texel->slot));
+                if (expected) tally.check(frame, x, y, *expected, "sky");
+            }
         }
-        EXPECT_EQ(uncovered, 0) << what;
+        EXPECT_EQ(tally.wrong, 0) << "heading " << heading << ", first " << tally.firstWrong;
+        EXPECT_GT(tally.checked, 62000) << "heading " << heading;
     }
 }
 
@@ -100,8 +103,9 @@ TEST_F(SkyboxTest, LeavesTheDepthBufferClearForWhatFollows) {
     glVertex3f(-100, 100, -1900);
     glEnd();
     const Frame frame = readFrame();
-    expectColour(frame.at(320, 240), {255, 255, 255}, "a quad behind the wall");
-    expectColour(frame.at(100, 240), faceColours[1], "the wall beside it");
+    const Pixel quad = frame.at(320, 240);
+    EXPECT_EQ(quad.r + quad.g + quad.b, 3 * 255) << "a quad behind the wall";
+    EXPECT_NEAR(frame.at(100, 240).b, faceBlue(1), 2) << "the wall beside it";
 }
 
 }  // namespace

@@ -17,20 +17,11 @@
 #include "resources/textures.h"
 #include "views/views.h"
 #include "support/frame.h"
+#include "support/ramp_picture.h"
 #include "support/scratch_dir.h"
 #include "support/test_files.h"
 
 namespace {
-
-// 128 x 128, red = column, green = row: a texture coordinate can be read back from a pixel.
-Bytes rampPicture() {
-    BitmapFields fields;
-    fields.width = 128;
-    fields.height = 128;
-    return bitmapFile(fields, [](int x, int y) {
-        return Rgb{static_cast<unsigned char>(x), static_cast<unsigned char>(y), 0};
-    });
-}
 
 Bytes blackPicture() { return solidBitmap(32, 32, {0, 0, 0}); }
 
@@ -40,7 +31,7 @@ protected:
         dir.write("data/font.sff", standardFontFile());
         dir.write("data/quillfen-grup.bmp", background);
         dir.write("data/one_ring.bmp", ring);
-        initViewState();
+        startBlankFrame();
         ASSERT_EQ(loadFont("data/font.sff", 0), 1);  // as the intro leaves it
         orbitPartInit();
         started = true;
@@ -61,14 +52,6 @@ protected:
     ScratchDir dir;
     bool started = false;
 };
-
-// What the ramp picture shows at texture coordinate u (repeating), or -1 within a few texels of
-// its wrap, where filtering blends both edges.
-double rampAt(double u) {
-    const double f = u - std::floor(u);
-    if (f < 0.025 || f > 0.975) return -1;
-    return 128 * f - 0.5;
-}
 
 struct LayerTexCoord {
     double s, t;

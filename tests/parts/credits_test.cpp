@@ -45,7 +45,7 @@ class CreditsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_.write("data/font.sff", standardFontFile());
-        initViewState();
+        startBlankFrame();
         ASSERT_TRUE(loadFont("data/font.sff", 0));
         creditsInit();
     }

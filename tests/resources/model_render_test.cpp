@@ -23,7 +23,7 @@ protected:
         glColor3f(1, 1, 1);
     }
 
-    MeshModel* load(const std::vector<Vec3>& vertices, const std::vector<MeshFace>& faces) {
+    MeshModel* load(const std::vector<Vec3>& vertices, const std::vector<ModelFace>& faces) {
         dir.write("data/test.mod", modelFile(vertices, faces));
         return loadModel("data/test.mod");
     }

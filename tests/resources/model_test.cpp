@@ -10,7 +10,7 @@
 namespace {
 
 const std::vector<Vec3> triangle = {{1, 2, 3}, {4, 5, 6}, {-7, 8.5f, 9}};
-const MeshFace face210 = {{2, 1, 0}, {0.25f, 0.5f, 0.75f}, {0.1f, 0.2f, 0.3f}};
+const ModelFace face210 = {{2, 1, 0}, {0.25f, 0.5f, 0.75f}, {0.1f, 0.2f, 0.3f}};
 
 TEST(Model, ReadsCountsVerticesAndFacesAsStored) {
     ScratchDir dir;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "resources/model.h"
+#include "resources/vec3.h"
 
 using Bytes = std::vector<unsigned char>;
 
@@ -115,7 +115,16 @@ inline Bytes fontFile(uint16_t atlasWidth, uint16_t atlasHeight, uint16_t cellWi
 // The show's usual shape: 16 x 16 cells in a 256 x 128 atlas, every glyph 8 pixels wide.
 inline Bytes standardFontFile() { return fontFile(256, 128, 16, 16, Bytes(128, 8)); }
 
-inline Bytes modelFile(const std::vector<Vec3>& vertices, const std::vector<MeshFace>& faces) {
+// One face of a model file as the file lays it out: corner k pairs s[k] with t[k].
+struct ModelFace {
+    uint16_t vertexIndex[3];
+    float s[3];
+    float t[3];
+};
+
+// Faces are written field by field at their offsets (indices at 0, s at 6, t at 18 of each
+// 30 bytes), never copied from the loader's own struct, so that a field-order fault there shows.
+inline Bytes modelFile(const std::vector<Vec3>& vertices, const std::vector<ModelFace>& faces) {
     Bytes out;
     putLe(out, static_cast<uint32_t>(vertices.size()), 2);
     putLe(out, static_cast<uint32_t>(faces.size()), 2);
@@ -124,9 +133,10 @@ inline Bytes modelFile(const std::vector<Vec3>& vertices, const std::vector<Mesh
         putFloat(out, v.y);
         putFloat(out, v.z);
     }
-    for (const MeshFace& f : faces) {
-        const auto* raw = reinterpret_cast<const unsigned char*>(&f);
-        out.insert(out.end(), raw, raw + sizeof f);
+    for (const ModelFace& f : faces) {
+        for (const uint16_t index : f.vertexIndex) putLe(out, index, 2);
+        for (const float s : f.s) putFloat(out, s);
+        for (const float t : f.t) putFloat(out, t);
     }
     return out;
 }
