@@ -99,7 +99,8 @@ TEST(CaptureArguments, ValuesComeAfterASpaceOrAnEqualsSign) {
         bool force;
     } cases[] = {
         {{"video", "v.mp4", "--fps=24", "--scale=4", "--until=167000"}, 24, 4, 1, 1, 167000, 16, 0},
-        {{"video", "v.mp4", "--fps", "25", "--supersample=4", "--pixels", "4"}, 25, 1, 4, 4, 0, 16, 0},
+        {{"video", "v.mp4", "--fps", "25", "--supersample=4", "--pixels", "4"},
+         25, 1, 4, 4, 0, 16, 0},
         {{"video", "--fps", "50", "v.mp4", "--force", "--until", "1"}, 50, 1, 1, 1, 1, 16, 1},
         {{"frames", "out", "--at=0,166999", "--scale", "1", "--pixels=3"}, 60, 1, 1, 3, 0, 16, 0},
         {{"frames", "--supersample", "2", "--at", "5", "out"}, 60, 1, 2, 1, 0, 16, 0},
@@ -165,7 +166,8 @@ TEST(CaptureArguments, ARefusalSaysWhichMistakeItIs) {
         {{"video", "show.mp4", "--scale", "two"}, "--scale 'two' is not a whole number (1..4)"},
         {{"video", "show.mp4", "--force=yes"}, "--force takes no value"},
         // Options of another command.
-        {{"frames", "out", "--at", "0", "--fps", "30"}, "--fps is an option of video, not of frames"},
+        {{"frames", "out", "--at", "0", "--fps", "30"},
+         "--fps is an option of video, not of frames"},
         {{"video", "show.mp4", "--json"}, "--json is an option of bench, not of video"},
         {{"bench", "--until", "1000"}, "--until is an option of video, not of bench"},
         {{"bench", "--step", "16"}, "--step is an option of check, not of bench"},
