@@ -51,6 +51,8 @@ protected:
                            "130000,0,3000,40000,80000"});
         some_ = runCapture({"frames", (scratch_->root() / "some").string(), "--at",
                             "3000,79999,80000"});
+        large_ = runCapture({"frames", (scratch_->root() / "large").string(), "--at=3000",
+                             "--pixels=3"});
     }
     static void TearDownTestSuite() { scratch_.reset(); }
 
@@ -58,12 +60,13 @@ protected:
     static fs::path some(uint32_t showMs) { return scratch_->root() / "some" / frameName(showMs); }
 
     static std::unique_ptr<ScratchDir> scratch_;
-    static ProcessResult all_, some_;
+    static ProcessResult all_, some_, large_;
 };
 
 std::unique_ptr<ScratchDir> CaptureFrames::scratch_;
 ProcessResult CaptureFrames::all_;
 ProcessResult CaptureFrames::some_;
+ProcessResult CaptureFrames::large_;
 
 TEST_F(CaptureFrames, RunsSucceedAndNameEachFrameWritten) {
     ASSERT_EQ(all_.status, 0) << all_.err;
@@ -108,6 +111,47 @@ TEST_F(CaptureFrames, EachPartShowsItsOwnPicture) {
                 << "frames at " << partTimes[i] << " and " << partTimes[j] << " ms look alike";
         }
     }
+}
+
+TEST_F(CaptureFrames, PixelsEnlargesEachPixelToABlock) {
+    ASSERT_EQ(large_.status, 0) << large_.err;
+    const Picture small = readPng(all(3000));
+    const Picture large = readPng(scratch_->root() / "large" / frameName(3000));
+    ASSERT_EQ(small.width, 640);
+    ASSERT_EQ(large.width, 1920);
+    ASSERT_EQ(large.height, 1440);
+    int wrong = 0;
+    for (int y = 0; y < large.height; ++y) {
+        for (int x = 0; x < large.width; ++x) {
+            wrong += !std::equal(large.at(x, y), large.at(x, y) + 3, small.at(x / 3, y / 3));
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels that are not their 640 x 480 pixel's colour";
+    EXPECT_GE(litPerMille(small), 20) << "the check needs a picture, not a black frame";
+}
+
+// Standard error here is a file, as in a log: plain lines, never carriage returns. The run
+// draws the schedule up to 130000 ms, frames 0 to 7800, over many seconds.
+TEST_F(CaptureFrames, ReportsProgressAsPlainLinesWhenNotOnATerminal) {
+    ASSERT_EQ(all_.status, 0) << all_.err;
+    EXPECT_EQ(all_.err.find('\r'), std::string::npos) << all_.err;
+    std::istringstream lines(all_.err);
+    std::vector<std::string> progress;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("frame ", 0) == 0) progress.push_back(line);
+    }
+    ASSERT_GE(progress.size(), 2u) << "expected a line every few seconds and a last one:\n"
+                                   << all_.err;
+    for (const std::string& line : progress) {
+        for (const char* field : {"/7801  show ", " s  ", " fps  ", " left"}) {
+            EXPECT_NE(line.find(field), std::string::npos) << "no \"" << field << "\" in " << line;
+        }
+    }
+    EXPECT_EQ(progress.back().rfind("frame 7801/7801  show 130.000 s", 0), 0u) << progress.back();
+    EXPECT_NE(all_.err.find("5 frames of 640x480 in " + (scratch_->root() / "all").string() +
+                            ", made in "),
+              std::string::npos)
+        << all_.err;
 }
 
 TEST(CaptureFramesRefused, ATimeAtOrPastTheShowsEndWritesNothing) {

@@ -56,7 +56,7 @@ protected:
         scratch_ = std::make_unique<ScratchDir>();
         file_ = scratch_->root() / "short.mp4";
         run_ = runCapture(
-            {"video", file_.string(), "--fps", "30", "--scale", "2", "--until", "1010"});
+            {"video", file_.string(), "--fps", "30", "--pixels", "2", "--until", "1010"});
     }
     static void TearDownTestSuite() { scratch_.reset(); }
 

@@ -1,111 +1,322 @@
 #include "tools/capture/arguments.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string_view>
 
-const char* const captureUsage =
-    "usage: vellmora-capture frames DIR --at MS[,MS...]\n"
-    "       vellmora-capture video FILE.mp4 [--fps N] [--scale K] [--until MS]\n"
-    "       vellmora-capture bench [--json]\n"
-    "       vellmora-capture check [--step MS]\n"
-    "Run in the folder that holds data/. Times are show times in milliseconds.\n";
+#include "sequencer/part_table.h"
+#include "tools/capture/show_stepper.h"
 
 namespace {
 
-// A whole decimal number in [low, high], nothing else.
-int parseNumber(std::string_view text, unsigned long low, unsigned long high,
-                unsigned long& value) {
-    if (text.empty() || text.size() > 10) return 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 0;
+constexpr unsigned bit(CaptureCommand command) { return 1u << static_cast<int>(command); }
+constexpr unsigned frames = bit(CaptureCommand::Frames);
+constexpr unsigned video = bit(CaptureCommand::Video);
+constexpr unsigned bench = bit(CaptureCommand::Bench);
+constexpr unsigned check = bit(CaptureCommand::Check);
+
+// Indexed by CaptureCommand.
+const char* const commandNames[] = {"frames", "video", "bench", "check"};
+
+enum class Value {
+    None,    // a flag
+    Number,  // a whole number from low to high
+    Rate,    // one of captureRates
+    Times,   // MS[,MS...], each a show time before the show's end
+};
+
+// high for a range that ends where the show does.
+constexpr uint32_t showEnd = UINT32_MAX;
+
+struct Option {
+    const char* name;
+    unsigned commands;
+    Value value;
+    const char* valueName;
+    uint32_t low, high;
+    void (*store)(CaptureArgs& args, uint32_t value);
+};
+
+const Option options[] = {
+    {"--at",          frames,         Value::Times,  "MS[,MS...]", 0, showEnd,
+     [](CaptureArgs& a, uint32_t v) { a.atMs.push_back(v); }},
+    {"--scale",       frames | video, Value::Number, "K",          1, 4,
+     [](CaptureArgs& a, uint32_t v) { a.scale = static_cast<int>(v); }},
+    {"--supersample", frames | video, Value::Number, "N",          1, 4,
+     [](CaptureArgs& a, uint32_t v) { a.supersample = static_cast<int>(v); }},
+    {"--pixels",      frames | video, Value::Number, "K",          1, 4,
+     [](CaptureArgs& a, uint32_t v) { a.pixels = static_cast<int>(v); }},
+    {"--fps",         video,          Value::Rate,   "N",          0, 0,
+     [](CaptureArgs& a, uint32_t v) { a.fps = static_cast<int>(v); }},
+    {"--until",       video,          Value::Number, "MS",         1, showEnd,
+     [](CaptureArgs& a, uint32_t v) { a.untilMs = v; }},
+    {"--force",       video,          Value::None,   "",           0, 0,
+     [](CaptureArgs& a, uint32_t) { a.force = true; }},
+    {"--json",        bench,          Value::None,   "",           0, 0,
+     [](CaptureArgs& a, uint32_t) { a.json = true; }},
+    {"--step",        check,          Value::Number, "MS",         1, 1000000,
+     [](CaptureArgs& a, uint32_t v) { a.stepMs = v; }},
+};
+
+const Option* findOption(std::string_view name) {
+    for (const Option& option : options) {
+        if (name == option.name) return &option;
     }
-    value = std::strtoul(std::string(text).c_str(), nullptr, 10);
-    return value >= low && value <= high;
+    return nullptr;
 }
 
-int parseTimes(std::string_view list, std::vector<uint32_t>& times) {
-    while (true) {
-        const size_t comma = list.find(',');
-        unsigned long ms;
-        if (!parseNumber(list.substr(0, comma), 0, UINT32_MAX, ms)) return 0;
-        times.push_back(static_cast<uint32_t>(ms));
-        if (comma == std::string_view::npos) break;
-        list.remove_prefix(comma + 1);
+uint32_t highOf(const Option& option) {
+    if (option.high != showEnd) return option.high;
+    // A frame is a moment within the show; a video may run to its very end.
+    return option.value == Value::Times ? showLengthMs() - 1 : showLengthMs();
+}
+
+// "a, b and c", or with "or" before the last.
+std::string spokenList(const std::vector<uint32_t>& items, const char* lastJoin) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        text += std::to_string(items[i]);
+        if (i + 2 < items.size()) text += ", ";
+        if (i + 2 == items.size()) text += lastJoin;
     }
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return text;
+}
+
+// "1..4", or the list of rates: what the usage and the error lines show as allowed.
+std::string allowedText(const Option& option) {
+    if (option.value == Value::Rate) {
+        return spokenList({std::begin(captureRates), std::end(captureRates)}, " or ");
+    }
+    return std::to_string(option.low) + ".." + std::to_string(highOf(option));
+}
+
+// "frames and video": the commands that take an option.
+std::string commandsText(unsigned commands) {
+    std::string text;
+    for (int command = 0; command < static_cast<int>(std::size(commandNames)); ++command) {
+        if (!(commands & (1u << command))) continue;
+        if (!text.empty()) text += " and ";
+        text += commandNames[command];
+    }
+    return text;
+}
+
+// A whole decimal number and nothing else; numbers past 32 bits saturate, so that they are
+// reported as out of range rather than as malformed.
+int parseWhole(std::string_view text, uint64_t& value) {
+    if (text.empty()) return 0;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        value = std::min<uint64_t>(value * 10 + static_cast<uint64_t>(c - '0'), UINT64_C(1) << 33);
+    }
     return 1;
 }
 
-// The option at argv[i] with its value at argv[i + 1], for the options that take one.
-int parseOption(std::string_view option, std::string_view value, CaptureArgs& args) {
-    unsigned long number;
-    if (args.command == CaptureCommand::Frames && option == "--at") {
-        return parseTimes(value, args.atMs);
+int inRange(const Option& option, uint64_t value) {
+    if (option.value == Value::Rate) {
+        return std::find(std::begin(captureRates), std::end(captureRates), value) !=
+               std::end(captureRates);
     }
-    if (args.command == CaptureCommand::Check && option == "--step" &&
-        parseNumber(value, 1, 1000000, number)) {
-        args.stepMs = static_cast<uint32_t>(number);
+    return value >= option.low && value <= highOf(option);
+}
+
+// One value (one time of a list) of option; 0 with the reason in error.
+int storeValue(const Option& option, std::string_view text, CaptureArgs& args,
+               std::string& error) {
+    const std::string shown = std::string(option.name) + " " + std::string(text);
+    uint64_t value;
+    if (!parseWhole(text, value)) {
+        error = std::string(option.name) + " '" + std::string(text) + "' is not a whole number (" +
+                allowedText(option) + ")";
+        return 0;
+    }
+    if (!inRange(option, value)) {
+        error = shown + " is out of range (" + allowedText(option) + ")";
+        if (option.high == showEnd) {
+            error += ": the show is " + std::to_string(showLengthMs()) + " ms long";
+        }
+        return 0;
+    }
+    option.store(args, static_cast<uint32_t>(value));
+    return 1;
+}
+
+int storeOption(const Option& option, std::string_view value, CaptureArgs& args,
+                std::string& error) {
+    if (option.value != Value::Times) return storeValue(option, value, args, error);
+    while (true) {
+        const size_t comma = value.find(',');
+        if (!storeValue(option, value.substr(0, comma), args, error)) return 0;
+        if (comma == std::string_view::npos) return 1;
+        value.remove_prefix(comma + 1);
+    }
+}
+
+int parseCommand(std::string_view word, CaptureArgs& args, std::string& error) {
+    if (word == "help") {
+        args.command = CaptureCommand::Help;
         return 1;
     }
-    if (args.command != CaptureCommand::Video) return 0;
-    if (option == "--fps" && parseNumber(value, 1, 1000, number)) {
-        args.fps = static_cast<int>(number);
-        return 1;
+    for (int command = 0; command < static_cast<int>(std::size(commandNames)); ++command) {
+        if (word == commandNames[command]) {
+            args.command = static_cast<CaptureCommand>(command);
+            return 1;
+        }
     }
-    if (option == "--scale" && parseNumber(value, 1, 8, number)) {
-        args.scale = static_cast<int>(number);
-        return 1;
-    }
-    if (option == "--until" && parseNumber(value, 1, UINT32_MAX, number)) {
-        args.untilMs = static_cast<uint32_t>(number);
-        return 1;
-    }
+    error = "unknown command '" + std::string(word) + "' (frames, video, bench, check or help)";
     return 0;
 }
 
-}  // namespace
-
-int parseCaptureArgs(int argc, const char* const* argv, CaptureArgs& args, std::string& error) {
-    if (argc < 2) {
-        error = "no command given";
+// What the whole line needs beyond its single words.
+int checkComplete(CaptureArgs& args, std::string& error) {
+    const bool takesOutput =
+        args.command == CaptureCommand::Frames || args.command == CaptureCommand::Video;
+    if (takesOutput && args.output.empty()) {
+        error = args.command == CaptureCommand::Frames
+                    ? "frames needs a folder: frames DIR --at MS[,MS...]"
+                    : "video needs a file: video FILE.mp4";
         return 0;
-    }
-    const std::string_view command = argv[1];
-    int i = 2;
-    if (command == "frames" || command == "video") {
-        args.command = command == "frames" ? CaptureCommand::Frames : CaptureCommand::Video;
-        if (argc < 3 || argv[2][0] == '-') {
-            error = std::string(command) + " needs an output path";
-            return 0;
-        }
-        args.output = argv[2];
-        i = 3;
-    } else if (command == "bench") {
-        args.command = CaptureCommand::Bench;
-    } else if (command == "check") {
-        args.command = CaptureCommand::Check;
-    } else {
-        error = "unknown command '" + std::string(command) + "'";
-        return 0;
-    }
-
-    for (; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (args.command == CaptureCommand::Bench && option == "--json") {
-            args.json = true;
-        } else if (i + 1 < argc && parseOption(option, argv[i + 1], args)) {
-            ++i;
-        } else {
-            error = "bad or unknown option '" + std::string(option) + "'" +
-                    (i + 1 < argc ? " '" + std::string(argv[i + 1]) + "'" : "");
-            return 0;
-        }
     }
     if (args.command == CaptureCommand::Frames && args.atMs.empty()) {
         error = "frames needs --at MS[,MS...]";
         return 0;
     }
+    std::sort(args.atMs.begin(), args.atMs.end());
+    args.atMs.erase(std::unique(args.atMs.begin(), args.atMs.end()), args.atMs.end());
+    // The file is always MP4; another extension would promise a container it is not.
+    const std::string_view output = args.output;
+    if (args.command == CaptureCommand::Video &&
+        (output.size() < 5 || output.substr(output.size() - 4) != ".mp4")) {
+        error = "video writes MP4 (H.264 with AAC): name the file *.mp4, not '" + args.output + "'";
+        return 0;
+    }
+    if (args.scale > 1 && args.pixels > 1) {
+        error = "--scale and --pixels exclude each other: --scale draws the picture larger, "
+                "--pixels enlarges the 640 x 480 one";
+        return 0;
+    }
     return 1;
+}
+
+// The option in argv[i], with its value after "=" or in argv[i + 1]; i moves past what it took.
+int takeOption(int argc, const char* const* argv, int& i, CaptureArgs& args,
+               std::string& error) {
+    const std::string_view word = argv[i];
+    const std::string command = commandNames[static_cast<int>(args.command)];
+    const size_t equals = word.find('=');
+    const std::string name(word.substr(0, equals));
+    const Option* option = findOption(name);
+    if (!option) {
+        error = "unknown option '" + name + "' for " + command;
+        return 0;
+    }
+    if (!(option->commands & bit(args.command))) {
+        error = name + " is an option of " + commandsText(option->commands) + ", not of " + command;
+        return 0;
+    }
+    if (option->value == Value::None) {
+        if (equals != std::string_view::npos) {
+            error = name + " takes no value";
+            return 0;
+        }
+        option->store(args, 1);
+        return 1;
+    }
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+        value = word.substr(equals + 1);
+    } else if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
+        value = argv[++i];
+    }
+    if (value.empty()) {
+        error = name + " needs a value: " + option->valueName + " (" + allowedText(*option) + ")";
+        return 0;
+    }
+    return storeOption(*option, value, args, error);
+}
+
+// A word that is not an option: the output path, where the command takes one.
+int takeOutput(std::string_view word, CaptureArgs& args, std::string& error) {
+    const std::string command = commandNames[static_cast<int>(args.command)];
+    if (word.size() > 1 && word[0] == '-') {
+        error = "unknown option '" + std::string(word) + "' for " + command;
+        return 0;
+    }
+    const bool takesOutput =
+        args.command == CaptureCommand::Frames || args.command == CaptureCommand::Video;
+    if (!takesOutput || !args.output.empty()) {
+        error = "unexpected argument '" + std::string(word) + "' for " + command;
+        return 0;
+    }
+    args.output = word;
+    return 1;
+}
+
+}  // namespace
+
+int parseCaptureArgs(int argc, const char* const* argv, CaptureArgs& args, std::string& error) {
+    args = CaptureArgs{};
+    // Asking for help or the version wins over anything else on the line.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--help" || word == "-h" || word == "--version") {
+            args.command = word == "--version" ? CaptureCommand::Version : CaptureCommand::Help;
+            return 1;
+        }
+    }
+    if (argc < 2) {
+        error = "no command given";
+        return 0;
+    }
+    if (!parseCommand(argv[1], args, error)) return 0;
+    if (args.command == CaptureCommand::Help) return 1;
+    for (int i = 2; i < argc; ++i) {
+        const bool option = std::string_view(argv[i]).substr(0, 2) == "--";
+        if (!(option ? takeOption(argc, argv, i, args, error) : takeOutput(argv[i], args, error))) {
+            return 0;
+        }
+    }
+    return checkComplete(args, error);
+}
+
+std::string captureUsage() {
+    auto allowed = [](const char* name) { return allowedText(*findOption(name)); };
+    const std::string length = std::to_string(showLengthMs());
+    std::vector<uint32_t> starts;
+    for (int row = 0; row < partCount; ++row) starts.push_back(partStartShowMs(row));
+    return
+        "usage: vellmora-capture frames DIR --at MS[,MS...] [--scale K | --pixels K]"
+        " [--supersample N]\n"
+        "       vellmora-capture video FILE.mp4 [--fps N] [--scale K | --pixels K]"
+        " [--supersample N]\n"
+        "                              [--until MS] [--force]\n"
+        "       vellmora-capture bench [--json]\n"
+        "       vellmora-capture check [--step MS]\n"
+        "       vellmora-capture help | --help | -h | --version\n"
+        "\n"
+        "frames  PNG files DIR/frame-MMMMMM.png at the show times MS, " + allowed("--at") + ";\n"
+        "        DIR and missing folders above it are created\n"
+        "video   the show with its music, always MP4 (H.264, AAC), so FILE must end in .mp4;\n"
+        "        missing folders are created; an existing FILE is kept unless --force\n"
+        "bench   per part, its init and frame times, and the floor frame\n"
+        "check   the whole show, failing on the first OpenGL error\n"
+        "\n"
+        "  --at MS[,MS...]  show times in milliseconds; the show is " + length + " ms long\n"
+        "  --scale K        draw at K x 640 by K x 480, sharp; " + allowed("--scale") +
+        ", default 1\n"
+        "  --supersample N  draw at N times that and filter down; " + allowed("--supersample") +
+        ", default 1\n"
+        "  --pixels K       enlarge the 640 x 480 picture K times, nearest neighbour; " +
+        allowed("--pixels") + ",\n"
+        "                   default 1; not with --scale\n"
+        "  --fps N          frames per second: " + allowed("--fps") + "; default 60\n"
+        "  --until MS       stop at this show time, " + allowed("--until") +
+        "; default: the whole show\n"
+        "  --force          replace an existing FILE\n"
+        "  --json           bench's figures as one JSON line on standard output\n"
+        "  --step MS        check's show time between frames, " + allowed("--step") +
+        "; default 16\n"
+        "\n"
+        "An option's value may also be given as --opt=VALUE. Run in the folder that holds data/;\n"
+        "the parts begin at show times " + spokenList(starts, " and ") + " ms.\n";
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,14 +17,22 @@
 #include "platform/offscreen.h"
 #include "tools/capture/commands.h"
 #include "tools/capture/png_writer.h"
+#include "tools/capture/progress.h"
 #include "tools/capture/show_stepper.h"
 
 namespace {
 
-bool onSchedule(uint32_t showMs) {
-    const uint64_t n = (static_cast<uint64_t>(showMs) * captureFps + 999) / 1000;
-    return showScheduleMs(n, captureFps) == showMs;
+// The first frame of the schedule at or after showMs.
+uint64_t scheduleIndex(uint32_t showMs) {
+    return (static_cast<uint64_t>(showMs) * captureFps + 999) / 1000;
 }
+
+bool onSchedule(uint32_t showMs) {
+    return showScheduleMs(scheduleIndex(showMs), captureFps) == showMs;
+}
+
+// Frames a run draws up to and including the one at showMs: the schedule before it, then it.
+uint64_t framesUpTo(uint32_t showMs) { return scheduleIndex(showMs) + 1; }
 
 std::string framePath(const std::string& dir, uint32_t showMs) {
     char name[32];
@@ -31,36 +40,74 @@ std::string framePath(const std::string& dir, uint32_t showMs) {
     return (std::filesystem::path(dir) / name).string();
 }
 
+// Each pixel of rgba (width x height) as a block of k x k.
+std::vector<unsigned char> enlarge(const std::vector<unsigned char>& rgba, int width, int height,
+                                   int k) {
+    std::vector<unsigned char> large(rgba.size() * k * k);
+    const size_t largeWidth = static_cast<size_t>(width) * k;
+    for (size_t y = 0; y < static_cast<size_t>(height) * k; ++y) {
+        for (size_t x = 0; x < largeWidth; ++x) {
+            const size_t from = ((y / k) * width + x / k) * 4;
+            for (int c = 0; c < 4; ++c) large[(y * largeWidth + x) * 4 + c] = rgba[from + c];
+        }
+    }
+    return large;
+}
+
 // times ascending: all of them on the schedule, or a single one between two of its frames.
-int renderRun(const std::string& dir, const std::vector<uint32_t>& times) {
+// done: frames of the job drawn by the runs before this one.
+int renderRun(const CaptureArgs& args, const std::vector<uint32_t>& times, uint64_t done) {
     if (!offscreenOpen()) {
         std::fprintf(stderr, "vellmora-capture: no offscreen OpenGL context (EGL surfaceless)\n");
         return 1;
     }
+    // Until the picture is drawn at its size, --scale enlarges it as --pixels does.
+    const int k = args.scale * args.pixels;
     std::vector<unsigned char> rgba(static_cast<size_t>(offscreenWidth) * offscreenHeight * 4);
     uint64_t n = 0;
     int status = 0;
     for (uint32_t showMs : times) {
         for (; showScheduleMs(n, captureFps) < showMs; ++n) {
             stepShowTo(showScheduleMs(n, captureFps));
+            reportProgress(done + n + 1, showScheduleMs(n, captureFps));
         }
         if (showScheduleMs(n, captureFps) == showMs) ++n;
         stepShowTo(showMs);
         offscreenReadPixels(rgba.data());
-        const std::string path = framePath(dir, showMs);
-        if (!writePng(path, rgba.data(), offscreenWidth, offscreenHeight)) {
+        const std::string path = framePath(args.output, showMs);
+        const std::vector<unsigned char> picture =
+            k == 1 ? rgba : enlarge(rgba, offscreenWidth, offscreenHeight, k);
+        if (!writePng(path, picture.data(), offscreenWidth * k, offscreenHeight * k)) {
+            endProgressLine();
             std::fprintf(stderr, "vellmora-capture: cannot write %s\n", path.c_str());
             status = 1;
             break;
         }
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
+        reportProgress(done + framesUpTo(showMs), showMs);
     }
     offscreenClose();
     return status;
 }
 
-int renderRunInChild(const std::string& dir, const std::vector<uint32_t>& times) {
+// The run in progress, for the parent's signal handler; -1 in the child itself.
+pid_t runningChild = -1;
+
+// Ctrl+C reaches the whole process group; a signal sent to this process alone must not leave
+// its child drawing on. Either way the child ends its progress line before the prompt returns.
+void stopRunAndDie(int signal) {
+    if (runningChild > 0) {
+        kill(runningChild, signal);
+        waitpid(runningChild, nullptr, 0);
+    }
+    endProgressLine();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+int renderRunInChild(const CaptureArgs& args, const std::vector<uint32_t>& times,
+                     uint64_t done) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) {
@@ -68,24 +115,21 @@ int renderRunInChild(const std::string& dir, const std::vector<uint32_t>& times)
         return 1;
     }
     if (child == 0) {
-        const int status = renderRun(dir, times);
+        const int status = renderRun(args, times, done);
         std::fflush(nullptr);
         _exit(status);
     }
+    runningChild = child;
     int status = 0;
-    if (waitpid(child, &status, 0) < 0) return 1;
+    const pid_t waited = waitpid(child, &status, 0);
+    runningChild = -1;
+    if (waited < 0) return 1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 }  // namespace
 
 int runFrames(const CaptureArgs& args) {
-    if (args.atMs.back() >= showLengthMs()) {
-        std::fprintf(stderr,
-                     "vellmora-capture: show time %u is not before the show's end (%u ms)\n",
-                     args.atMs.back(), showLengthMs());
-        return 1;
-    }
     std::error_code failure;
     std::filesystem::create_directories(args.output, failure);
     if (failure) {
@@ -102,9 +146,21 @@ int runFrames(const CaptureArgs& args) {
             runs.push_back({showMs});
         }
     }
+    uint64_t total = 0;
+    for (const std::vector<uint32_t>& times : runs) {
+        if (!times.empty()) total += framesUpTo(times.back());
+    }
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, stopRunAndDie);
+    startProgress(total);
+    uint64_t done = 0;
     for (const std::vector<uint32_t>& times : runs) {
         if (times.empty()) continue;
-        if (const int status = renderRunInChild(args.output, times)) return status;
+        if (const int status = renderRunInChild(args, times, done)) return status;
+        done += framesUpTo(times.back());
     }
+    std::fprintf(stderr, "%zu frames of %dx%d in %s, made in %s\n", args.atMs.size(),
+                 offscreenWidth * args.scale * args.pixels,
+                 offscreenHeight * args.scale * args.pixels, args.output.c_str(),
+                 durationText(progressSeconds()).c_str());
     return 0;
 }

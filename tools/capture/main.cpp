@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     CaptureArgs args;
     std::string error;
     if (!parseCaptureArgs(argc, argv, args, error)) {
-        std::fprintf(stderr, "vellmora-capture: %s\n%s", error.c_str(), captureUsage);
+        std::fprintf(stderr, "vellmora-capture: %s\nRun 'vellmora-capture --help' for the usage.\n",
+                     error.c_str());
         return 2;
     }
     switch (args.command) {
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         case CaptureCommand::Video: return runVideo(args);
         case CaptureCommand::Bench: return runBench(args);
         case CaptureCommand::Check: return runCheck(args);
+        case CaptureCommand::Help: std::fputs(captureUsage().c_str(), stdout); return 0;
+        case CaptureCommand::Version: std::puts("vellmora-capture " VELLMORA_VERSION); return 0;
     }
     return 2;
 }

@@ -5,8 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -15,6 +13,8 @@
 #include "platform/offscreen.h"
 #include "tools/capture/commands.h"
 #include "tools/capture/ffmpeg_pipe.h"
+#include "tools/capture/output_file.h"
+#include "tools/capture/progress.h"
 #include "tools/capture/show_stepper.h"
 
 namespace {
@@ -27,6 +27,7 @@ char partialPathForSignals[4096];
 pid_t ffmpegForSignals = -1;
 
 void removePartialAndDie(int signal) {
+    endProgressLine();
     kill(ffmpegForSignals, SIGKILL);
     waitpid(ffmpegForSignals, nullptr, 0);
     unlink(partialPathForSignals);
@@ -45,6 +46,9 @@ void stopCleaningUpOnInterrupt() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
 }
 
+// Until the picture is drawn at its size, --scale enlarges it as --pixels does.
+int enlargement(const CaptureArgs& args) { return args.scale * args.pixels; }
+
 std::vector<std::string> ffmpegArgs(const CaptureArgs& args, uint64_t frameCount,
                                     const std::string& outputPath) {
     char size[32], rate[16], duration[32], filters[160];
@@ -56,7 +60,7 @@ std::vector<std::string> ffmpegArgs(const CaptureArgs& args, uint64_t frameCount
     std::snprintf(filters, sizeof filters,
                   "scale=%d:%d:flags=neighbor,scale=out_color_matrix=bt709:out_range=tv,"
                   "format=yuv420p",
-                  offscreenWidth * args.scale, offscreenHeight * args.scale);
+                  offscreenWidth * enlargement(args), offscreenHeight * enlargement(args));
     // crf 18 looks like the show; the veryfast preset keeps the encoder from taking more time
     // than drawing on a two-core machine.
     return {"-hide_banner", "-loglevel", "error", "-nostdin", "-y",
@@ -79,41 +83,26 @@ void toRgb(const std::vector<unsigned char>& rgba, std::vector<unsigned char>& r
     }
 }
 
-void printProgress(uint64_t done, uint64_t total, uint32_t showMs, double secondsSoFar) {
-    const double left = done ? secondsSoFar * static_cast<double>(total - done) / done : 0;
-    const int leftSeconds = static_cast<int>(left + 0.5);
-    std::fprintf(stderr, "\rframe %llu/%llu  show %3u.%03u s  about %d min %02d s left ",
-                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total),
-                 showMs / 1000, showMs % 1000, leftSeconds / 60, leftSeconds % 60);
-    std::fflush(stderr);
-}
-
 // Draws and sends every frame. 1 on success; 0, after saying why, when either stopped early.
 int streamFrames(FfmpegPipe& ffmpeg, uint64_t frameCount, int fps) {
     std::vector<unsigned char> rgba(static_cast<size_t>(offscreenWidth) * offscreenHeight * 4);
     std::vector<unsigned char> rgb(static_cast<size_t>(offscreenWidth) * offscreenHeight * 3);
-    const auto start = std::chrono::steady_clock::now();
-    auto lastPrint = start;
     for (uint64_t n = 0; n < frameCount; ++n) {
         const uint32_t showMs = showScheduleMs(n, fps);
         if (!stepShowTo(showMs)) {
-            std::fprintf(stderr, "\nvellmora-capture: the show ended before %u ms\n", showMs);
+            endProgressLine();
+            std::fprintf(stderr, "vellmora-capture: the show ended before %u ms\n", showMs);
             return 0;
         }
         offscreenReadPixels(rgba.data());
         toRgb(rgba, rgb);
         if (!writeFfmpeg(ffmpeg, rgb.data(), rgb.size())) {
-            std::fprintf(stderr, "\nvellmora-capture: ffmpeg stopped taking frames\n");
+            endProgressLine();
+            std::fprintf(stderr, "vellmora-capture: ffmpeg stopped taking frames\n");
             return 0;
         }
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastPrint >= std::chrono::milliseconds(500) || n + 1 == frameCount) {
-            lastPrint = now;
-            printProgress(n + 1, frameCount, showMs,
-                          std::chrono::duration<double>(now - start).count());
-        }
+        reportProgress(n + 1, showMs);
     }
-    std::fprintf(stderr, "\n");
     return 1;
 }
 
@@ -126,10 +115,11 @@ int runVideo(const CaptureArgs& args) {
                      musicPath);
         return 1;
     }
-    const uint32_t untilMs = args.untilMs ? std::min(args.untilMs, showLengthMs()) : showLengthMs();
+    const uint32_t untilMs = args.untilMs ? args.untilMs : showLengthMs();
     // Frames n with floor(n * 1000 / fps) < untilMs.
     const uint64_t frameCount = (static_cast<uint64_t>(untilMs) * args.fps + 999) / 1000;
     const std::string partialPath = args.output + ".partial";
+    if (!prepareOutputFile(args.output, partialPath, args.force)) return 1;
 
     FfmpegPipe ffmpeg;
     std::string error;
@@ -138,6 +128,7 @@ int runVideo(const CaptureArgs& args) {
         return 1;
     }
     cleanUpOnInterrupt(ffmpeg, partialPath);
+    startProgress(frameCount);
     int ok = offscreenOpen();
     if (!ok) {
         std::fprintf(stderr, "vellmora-capture: no offscreen OpenGL context (EGL surfaceless)\n");
@@ -158,8 +149,10 @@ int runVideo(const CaptureArgs& args) {
         std::remove(partialPath.c_str());
         return 1;
     }
-    std::printf("%s: %llu frames at %d fps, %.3f s\n", args.output.c_str(),
-                static_cast<unsigned long long>(frameCount), args.fps,
-                static_cast<double>(frameCount) / args.fps);
+    std::printf("%s: %dx%d, %llu frames at %d fps (%.3f s), %s, made in %s\n",
+                args.output.c_str(), offscreenWidth * enlargement(args),
+                offscreenHeight * enlargement(args), static_cast<unsigned long long>(frameCount),
+                args.fps, static_cast<double>(frameCount) / args.fps,
+                fileSizeText(args.output).c_str(), durationText(progressSeconds()).c_str());
     return 0;
 }
