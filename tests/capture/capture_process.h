@@ -25,6 +25,28 @@ inline std::string readText(const std::filesystem::path& path) {
     return text.str();
 }
 
+// Starts program with args in directory dir, its standard output and error going to the files
+// outPath and errPath; path, when not empty, replaces PATH. With ownGroup the child leads a
+// process group of its own, as a terminal's foreground job does. The child's id, or -1.
+inline pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
+                          const std::filesystem::path& dir, const std::filesystem::path& outPath,
+                          const std::filesystem::path& errPath, const std::string& path = "",
+                          bool ownGroup = false) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    if ((ownGroup && setpgid(0, 0) != 0) || chdir(dir.c_str()) != 0 ||
+        !std::freopen(outPath.c_str(), "w", stdout) ||
+        !std::freopen(errPath.c_str(), "w", stderr)) {
+        _exit(127);
+    }
+    if (!path.empty()) setenv("PATH", path.c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(program.c_str(), argv.data());
+    _exit(127);
+}
+
 // Runs program with args in directory dir; path, when not empty, replaces PATH.
 inline ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                                 const std::filesystem::path& dir, const std::string& path = "") {
@@ -32,20 +54,8 @@ inline ProcessResult runProcess(const std::string& program, const std::vector<st
                                        ("capture-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(logs);
     const std::filesystem::path outPath = logs / "out", errPath = logs / "err";
-    const pid_t child = fork();
+    const pid_t child = startProcess(program, args, dir, outPath, errPath, path);
     if (child < 0) return {-1, "", "fork failed"};
-    if (child == 0) {
-        if (chdir(dir.c_str()) != 0 || !std::freopen(outPath.c_str(), "w", stdout) ||
-            !std::freopen(errPath.c_str(), "w", stderr)) {
-            _exit(127);
-        }
-        if (!path.empty()) setenv("PATH", path.c_str(), 1);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execvp(program.c_str(), argv.data());
-        _exit(127);
-    }
     int status = 0;
     waitpid(child, &status, 0);
     ProcessResult result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),

@@ -2,9 +2,15 @@
 // ways it must fail without leaving a file that looks whole.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "capture_process.h"
 #include "support/scratch_dir.h"
@@ -142,6 +148,48 @@ TEST(CaptureVideo, AnFfmpegThatStopsEarlyLeavesNoFileBehind) {
     EXPECT_NE(result.err.find("exit status 3"), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(fs::exists(file.string() + ".partial"));
+}
+
+// Interrupted while ffmpeg writes the file, by a signal to the tool alone or, as from a terminal,
+// to its whole process group: the tool stops ffmpeg, removes the partial file and ends by the
+// signal, and no process of the group is left.
+TEST(CaptureVideo, AnInterruptedRunLeavesNoFileAndNoFfmpegBehind) {
+    struct Case {
+        int signal;
+        bool toGroup;
+    };
+    const Case cases[] = {{SIGINT, true}, {SIGINT, false}, {SIGTERM, false}, {SIGHUP, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.toGroup ? " to the group" : ""));
+        ScratchDir scratch;
+        const fs::path file = scratch.root() / "show.mp4";
+        const fs::path partial = file.string() + ".partial";
+        const pid_t tool = startProcess(CAPTURE_TOOL, {"video", file.string()}, SHOW_DIR,
+                                        scratch.root() / "out", scratch.root() / "err", "", true);
+        ASSERT_GT(tool, 0);
+        // Under way once ffmpeg has written the start of the file.
+        const auto written = [&partial] {
+            std::error_code missing;
+            const uintmax_t size = fs::file_size(partial, missing);
+            return !missing && size > 0;
+        };
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!written() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        const bool writing = written();
+        kill(writing && !c.toGroup ? tool : -tool, writing ? c.signal : SIGKILL);
+        int status = 0;
+        waitpid(tool, &status, 0);
+        ASSERT_TRUE(writing) << "ffmpeg wrote nothing in 120 s\n" << readText("err");
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+            << "status " << status << "\n" << readText("err");
+        EXPECT_FALSE(fs::exists(partial));
+        EXPECT_FALSE(fs::exists(file));
+        const bool groupLeft = kill(-tool, 0) == 0 || errno != ESRCH;
+        EXPECT_FALSE(groupLeft) << "ffmpeg outlived the tool";
+        if (groupLeft) kill(-tool, SIGKILL);
+    }
 }
 
 TEST(CaptureVideo, WithoutTheMusicItNamesTheFileAndFails) {

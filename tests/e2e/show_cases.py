@@ -6,13 +6,14 @@ import argparse
 import os
 import random
 import shutil
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
 import time
 
-from x_server import ROOT_COLOUR, XServer, wait_for
+from x_server import ROOT_COLOUR, Timeout, XServer, start_child, wait_for
 
 QUESTION = "Would you like to run in full screen mode?"
 ERROR_CAPTION = "Ohh Crap! Terminal error"
@@ -27,10 +28,12 @@ LOGO_QUAD = (64, 176, 512, 128)  # where the intro draws its picture: left, top,
 PARTS = ("intro", "orbit", "flythrough", "credits")
 PART_STARTS = {"intro": 0, "orbit": 7, "flythrough": 65, "credits": 100}
 PART_LATENESS = 30
-# The moment the intro hands over to the orbit part, after the show's window appeared: 7 s of
-# intro, then the orbit part's fade-in (2 s) and both parts' load times, with some slack.
-ORBIT_EARLIEST = 7
-ORBIT_LATEST = 7 + 2 + 4
+# The moment the intro hands over to the orbit part, after the first screenshot of the logo
+# held between its fades (2 s into the intro's 7 s): the rest of the intro, then the orbit
+# part's load time and its fade-in (2 s), with some slack. The earliest allows for a first
+# logo screenshot that comes late.
+ORBIT_AFTER_LOGO_EARLIEST = 5 - 1
+ORBIT_AFTER_LOGO_LATEST = 5 + 2 + 4
 
 # Full screen on a display of this size: where the 640 x 480 picture lands (left, top, width,
 # height). 640 x 480 is the display's own mode; the others scale the picture to 4:3.
@@ -40,17 +43,36 @@ FULL_SCREENS = {
     "1280x1024": (0, 32, 1280, 960),   # bars above and below
 }
 
-# Set-up failures: what the case takes away, and the text of the one error box.
+# Set-up failures: what the case does to the show, the texts of its error boxes in order, and
+# the viewer's answer to the full-screen question: No, or Yes on a display that also offers
+# 640 x 480.
+NO_CONTEXT = "Unable to assign Open GL to the window."
 FAILURES = {
     "missing-music": ({"damaged": {"music.mp3": "missing"}},
-                      "Error creating file stream from disk."),
-    "no-audio-device": ({"audio_driver": "no-such-driver"}, "Fail to initialize the sound system."),
+                      ("Error creating file stream from disk.",), "Escape"),
+    "no-audio-device": ({"audio_driver": "no-such-driver"},
+                        ("Fail to initialize the sound system.",), "Escape"),
+    "gl-context-not-created": ({"failing": "SDL_GL_CreateContext"},
+                               ("Open GL render context was not created.", NO_CONTEXT), "Return"),
+    "gl-context-not-activated": ({"failing": "SDL_GL_MakeCurrent"},
+                                 ("Open GL render context activation failed.", NO_CONTEXT),
+                                 "Return"),
+    "music-not-played": ({"failing": "Mix_PlayMusic"}, ("Error playing file stream.",), "Return"),
 }
+
+# What the preloaded interposer writes when the show gives the display its own mode back: the
+# music must be stopped and its output closed by then.
+RESTORED_IN_SILENCE = "display mode restored: sound output closed, music stopped"
+
+# The show's music in these cases: a tone, short so that it ends during the intro.
+TONE_HZ = 440
+TONE_SECONDS = 3
 
 
 def make_tone(path):
     subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi",
-                    "-i", "sine=frequency=440:duration=3", "-c:a", "libmp3lame", path], check=True)
+                    "-i", f"sine=frequency={TONE_HZ}:duration={TONE_SECONDS}", "-c:a", "libmp3lame",
+                    path], check=True, timeout=60)
 
 
 # Ways a data file is damaged: what is left of its bytes, None for a file that is missing.
@@ -63,18 +85,31 @@ DAMAGES = {
 
 class Show:
     """vellmora started in a scratch directory whose data/ holds the generated data files and,
-    as data/music.mp3, a short tone of the test's own; damaged maps file names to DAMAGES."""
+    as data/music.mp3, a short tone of the test's own; damaged maps file names to DAMAGES.
+    With args.interposer, the library that interposer.cpp builds is preloaded into the show:
+    failing names the call of SDL or SDL_mixer it makes fail. env adds to the show's
+    environment."""
 
     def __init__(self, args, display=None, damaged=None, audio_driver="dummy",
-                 video_driver=None):
+                 video_driver=None, failing=None, env=None):
         self.dir = tempfile.mkdtemp(prefix="vellmora-e2e-")
+        self.errors = None
+        self.process = None
+        try:
+            self._start(args, display, damaged or {}, audio_driver, video_driver, failing,
+                        env or {})
+        except BaseException:
+            self._clean_up()
+            raise
+
+    def _start(self, args, display, damaged, audio_driver, video_driver, failing, extra_env):
         data = os.path.join(self.dir, "data")
         os.mkdir(data)
         for name in os.listdir(args.data):
             if name != "music.mp3" and not name.startswith("."):
                 os.symlink(os.path.join(args.data, name), os.path.join(data, name))
         make_tone(os.path.join(data, "music.mp3"))
-        for name, damage in (damaged or {}).items():
+        for name, damage in damaged.items():
             path = os.path.join(data, name)
             with open(path, "rb") as original:
                 left = DAMAGES[damage](original.read())
@@ -82,18 +117,25 @@ class Show:
             if left is not None:
                 with open(path, "wb") as out:
                     out.write(left)
-        env = dict(os.environ, SDL_AUDIODRIVER=audio_driver)
+        env = dict(os.environ, SDL_AUDIODRIVER=audio_driver, **extra_env)
         env.pop("WAYLAND_DISPLAY", None)  # the test's own X server, or no display at all
         env.pop("DISPLAY", None)
         if display:
             env["DISPLAY"] = display
         if video_driver:
             env["SDL_VIDEODRIVER"] = video_driver
+        self.call_log_path = os.path.join(self.dir, "calls.txt")
+        if getattr(args, "interposer", None):
+            env["LD_PRELOAD"] = args.interposer
+            env["INTERPOSED_CALL_LOG"] = self.call_log_path
+        if failing:
+            assert "LD_PRELOAD" in env, "a failing call needs the interposer"
+            env["INTERPOSED_FAILING_CALL"] = failing
         self.errors = open(os.path.join(self.dir, "stderr.txt"), "w+")
         self.started = time.monotonic()
-        self.process = subprocess.Popen([args.binary], cwd=self.dir, env=env,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=self.errors)
+        self.process = start_child([args.binary], cwd=self.dir, env=env,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=self.errors)
 
     def wait(self, seconds=60):
         """The exit status, once the process has ended."""
@@ -106,11 +148,22 @@ class Show:
     def __enter__(self):
         return self
 
+    def calls(self):
+        """The lines the interposer wrote: one each time the display got its mode back."""
+        if not os.path.exists(self.call_log_path):
+            return []
+        with open(self.call_log_path) as log:
+            return log.read().splitlines()
+
     def __exit__(self, *exc):
-        if self.process.poll() is None:
+        self._clean_up()
+
+    def _clean_up(self):
+        if self.process and self.process.poll() is None:
             self.process.kill()
-            self.process.wait()
-        self.errors.close()
+            self.process.wait(timeout=10)
+        if self.errors:
+            self.errors.close()
         shutil.rmtree(self.dir)
 
 
@@ -267,20 +320,48 @@ def part_recognisers(args):
     }
 
 
-def watch_parts(x, recognisers, part, pause=0.5):
+class PartWatcher:
+    """Takes screenshots and names the part each one shows: the parts seen, in order of
+    appearance, the first screenshot of each, and the latest screenshot."""
+
+    def __init__(self, x, recognisers):
+        self.x = x
+        self.recognisers = recognisers
+        self.seen = []
+        self.first_frames = {}
+        self.last = None
+
+    def look(self):
+        """The part the screen shows now, or None."""
+        self.last = self.x.grab()
+        shown = next((name for name, shows in self.recognisers.items() if shows(self.last)),
+                     None)
+        if shown and self.seen[-1:] != [shown]:
+            self.seen.append(shown)
+            self.first_frames.setdefault(shown, self.last)
+        return shown
+
+    def wait(self, what, condition, seconds, pause, last_shot):
+        """wait_for(condition) between looks; on a time-out the latest screenshot is saved as
+        last_shot and the parts seen are named."""
+        try:
+            return wait_for(what, condition, seconds, pause)
+        except Timeout as timeout:
+            if self.last:
+                self.last.save_png(last_shot)
+            raise Timeout(f"{timeout}; parts seen: {self.seen}; the last screenshot saved as "
+                          f"{last_shot}") from None
+
+
+def watch_parts(x, recognisers, part, last_shot, pause=0.5):
     """Screenshots, pause seconds apart, until one shows the part: that one, and the parts that
-    the screenshots showed, in order of appearance."""
-    seen = []
-
-    def part_shown():
-        frame = x.grab()
-        shown = next((name for name, shows in recognisers.items() if shows(frame)), None)
-        if shown and seen[-1:] != [shown]:
-            seen.append(shown)
-        return frame if shown == part else None
-
-    frame = wait_for(f"the {part} part", part_shown, PART_STARTS[part] + PART_LATENESS, pause)
-    return frame, seen
+    the screenshots showed, in order of appearance. On a time-out the last screenshot is saved
+    as last_shot."""
+    watcher = PartWatcher(x, recognisers)
+    frame = watcher.wait(f"the {part} part",
+                         lambda: watcher.last if watcher.look() == part else None,
+                         PART_STARTS[part] + PART_LATENESS, pause, last_shot)
+    return frame, watcher.seen
 
 
 # What a viewer does to stop the show.
@@ -297,7 +378,7 @@ def stop_case(stop, part):
         recognisers = part_recognisers(args)
         with XServer(640, 480) as x, Show(args, x.name) as show:
             window = show_window(x, answer(x, "Escape"))
-            frame, seen = watch_parts(x, recognisers, part)
+            frame, seen = watch_parts(x, recognisers, part, args.shot("last"))
             frame.save_png(args.shot(part))
             STOPS[stop](x, window)
             assert show.wait() == 0, show.stderr_lines()
@@ -326,25 +407,43 @@ def full_screen_case(screen):
     return case
 
 
+def check_setup_failure(args, settings, texts, key):
+    """A set-up failure: its error boxes one after another, over no show window; OK on the last
+    ends with status 2. After a Yes (key Return) the display has its own mode and the cursor
+    again, the music stopped and its output closed before. Without a display the boxes' texts
+    go to standard error instead."""
+    full_screen = key == "Return"
+    boxes = ["Vellmora"] + [ERROR_CAPTION] * len(texts)
+    with XServer(*((1024, 768) if full_screen else (640, 480))) as x, \
+            Show(args, x.name, **settings) as show:
+        if full_screen:
+            x.add_mode(640, 480)
+        answer(x, key)
+        for number in range(1, len(texts) + 1):
+            box = x.wait_window(f"error box {number}", lambda w: w.name == ERROR_CAPTION)
+            x.grab().save_png(args.shot(f"box-{number}"))
+            x.press(box, "Return")
+            wait_for(f"error box {number} to close", lambda: all(
+                w.window.id != box.window.id for w in x.top_windows()))
+        assert show.wait() == SETUP_FAILED, show.stderr_lines()
+        x.note_events()
+        assert x.mapped_names == boxes, x.mapped_names
+        assert x.mode() == ((x.width, x.height),) * 2, f"the display was left at {x.mode()}"
+        assert x.cursor_visible(), "the cursor was left hidden"
+        assert show.calls() == ([RESTORED_IN_SILENCE] if full_screen else []), show.calls()
+
+    # The MP3 decoder notes on standard error what it skips in a damaged file.
+    with Show(args, video_driver="offscreen", **settings) as show:
+        assert show.wait() == SETUP_FAILED, show.stderr_lines()
+        assert [line for line in show.stderr_lines() if not line.startswith("Note: ")] == [
+            f"Vellmora: {QUESTION}"] + [f"{ERROR_CAPTION}: {text}" for text in texts], \
+            show.stderr_lines()
+
+
 def failure_case(name):
     def case(args):
-        """A set-up failure: its one error box, over no show window; OK ends with status 2.
-        Without a display the box's text goes to standard error instead."""
-        settings, text = FAILURES[name]
-        with XServer(640, 480) as x, Show(args, x.name, **settings) as show:
-            answer(x, "Escape")
-            box = x.wait_window("the error box", lambda w: w.name == ERROR_CAPTION)
-            x.grab().save_png(args.shot("box"))
-            assert x.mapped_names == ["Vellmora", ERROR_CAPTION], x.mapped_names
-            x.press(box, "Return")
-            assert show.wait() == SETUP_FAILED, show.stderr_lines()
-            x.note_events()
-            assert x.mapped_names == ["Vellmora", ERROR_CAPTION], x.mapped_names
-
-        with Show(args, video_driver="offscreen", **settings) as show:
-            assert show.wait() == SETUP_FAILED, show.stderr_lines()
-            assert show.stderr_lines() == [f"Vellmora: {QUESTION}", f"{ERROR_CAPTION}: {text}"], \
-                show.stderr_lines()
+        """The set-up failure's boxes, status 2, the display and the cursor restored."""
+        check_setup_failure(args, *FAILURES[name])
     return case
 
 
@@ -359,23 +458,30 @@ def case_no_display(args):
                          f"{ERROR_CAPTION}: Unable to create a frame window."], show.stderr_lines()
 
 
+# Signals that ask the show to end, as a terminal's Ctrl+C or a system shutting down does.
+SIGNALS = {"sigint": signal.SIGINT, "sigterm": signal.SIGTERM}
+
 # Full-screen shows on a 1024 x 768 display that also offers 640 x 480, and how each ends:
-# what is damaged, what the viewer does during the intro (one of STOPS, or nothing), the exit
-# status, and standard error.
+# what is damaged, what ends it during the intro (one of STOPS or SIGNALS, or nothing), the exit
+# status, standard error, and what the interposer saw when the show put the display mode back
+# itself (after a load failure, SDL's own shutdown does it).
 FULL_SCREEN_ENDINGS = {
-    "escape": ({}, "escape", 0, []),
+    "escape": ({}, "escape", 0, [], [RESTORED_IN_SILENCE]),
+    "sigint": ({}, "sigint", 0, [], [RESTORED_IN_SILENCE]),
+    "sigterm": ({}, "sigterm", 0, [], [RESTORED_IN_SILENCE]),
     "load-failure": ({"quillfen-grup.bmp": "garbage"}, None, 1,
                      ['vellmora: cannot load data/quillfen-grup.bmp: '
-                      'not a bitmap (it does not start with "BM")']),
+                      'not a bitmap (it does not start with "BM")'], []),
 }
 
 
 def full_screen_mode_case(ending):
     def case(args):
         """Yes on a display with a 640 x 480 mode besides its own: that mode during the show,
-        the cursor hidden; once the show has ended, by Escape or by the orbit part's picture
-        that cannot be loaded, the display's own mode again and the cursor shown."""
-        damaged, stop, status, errors = FULL_SCREEN_ENDINGS[ending]
+        the cursor hidden; once the show has ended, by Escape, SIGINT, SIGTERM or by the orbit
+        part's picture that cannot be loaded, the display's own mode again and the cursor
+        shown, the music stopped before."""
+        damaged, stop, status, errors, calls = FULL_SCREEN_ENDINGS[ending]
         expected = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
         with XServer(1024, 768) as x, Show(args, x.name, damaged=damaged) as show:
             x.add_mode(640, 480)
@@ -384,12 +490,15 @@ def full_screen_mode_case(ending):
             wait_logo(x, expected).save_png(args.shot("logo"))
             assert x.mode() == ((640, 480),) * 2, f"the display shows {x.mode()}"
             assert not x.cursor_visible(), "the cursor is shown in full screen"
-            if stop:
+            if stop in STOPS:
                 STOPS[stop](x, window)
+            elif stop:
+                show.process.send_signal(SIGNALS[stop])
             assert show.wait() == status, show.stderr_lines()
             assert show.stderr_lines() == errors, show.stderr_lines()
             assert x.mode() == ((1024, 768),) * 2, f"the display was left at {x.mode()}"
             assert x.cursor_visible(), "the cursor was left hidden"
+            assert show.calls() == calls, show.calls()
     return case
 
 
@@ -427,61 +536,114 @@ def damaged_part_data_case(name):
 
 
 def case_damaged_music(args):
-    """The music cut short or replaced by garbage of the same size (missing-music takes it
-    away): either its stream cannot be made, which shows that box and ends with status 2, or
-    the music plays what it can and the show runs on, to the logo after the tone's end and
-    until Escape, status 0."""
+    """The music replaced by garbage of the same size (missing-music takes it away): no stream
+    can be made of it, which shows that box and ends with status 2. Cut short, the file depends
+    on where the cut falls: either the same box, or the music plays what it can and the show
+    runs on, to the logo after the tone's end and until Escape, status 0."""
+    check_setup_failure(args, {"damaged": {"music.mp3": "garbage"}},
+                        ("Error creating file stream from disk.",), "Escape")
     expected = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
-    for damage in ("truncated", "garbage"):
-        with XServer(640, 480) as x, Show(args, x.name, damaged={"music.mp3": damage}) as show:
-            question = answer(x, "Escape")
-            top = x.wait_window("the error box or the show's window",
-                                lambda w: w.name == ERROR_CAPTION or
-                                (w.name == "Vellmora" and w.window.id != question.window.id))
-            if top.name == ERROR_CAPTION:
-                x.grab().save_png(args.shot(f"{damage}-box"))
-                x.press(top, "Return")
-                assert show.wait() == SETUP_FAILED, (damage, show.stderr_lines())
-                print(f"{damage} music: the box")
-                continue
-            wait_logo(x, expected).save_png(args.shot(f"{damage}-show"))
-            x.press(top, "Escape")
-            assert show.wait() == 0, (damage, show.stderr_lines())
-            print(f"{damage} music: the show ran on")
+    with XServer(640, 480) as x, Show(args, x.name, damaged={"music.mp3": "truncated"}) as show:
+        question = answer(x, "Escape")
+        top = x.wait_window("the error box or the show's window",
+                            lambda w: w.name == ERROR_CAPTION or
+                            (w.name == "Vellmora" and w.window.id != question.window.id))
+        if top.name == ERROR_CAPTION:
+            x.grab().save_png(args.shot("truncated-box"))
+            x.press(top, "Return")
+            assert show.wait() == SETUP_FAILED, show.stderr_lines()
+            print("truncated music: the box")
+            return
+        wait_logo(x, expected).save_png(args.shot("truncated-show"))
+        x.press(top, "Escape")
+        assert show.wait() == 0, show.stderr_lines()
+        print("truncated music: the show ran on")
 
 
 def case_pointer_stream(args):
-    """A steady stream of pointer motion over the window delays frames but not the parts: the
-    intro still hands over to the orbit part on time, and Escape still ends the show."""
+    """A steady stream of pointer motion over the window delays frames but not the parts: from
+    the first screenshot of the logo the intro still hands over to the orbit part on time, and
+    Escape still ends the show. The stream's rate is printed, not judged: it depends on the
+    machine's load."""
+    expected = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
     with XServer(640, 480) as x, Show(args, x.name) as show:
         window = show_window(x, answer(x, "Escape"))
-        shown = time.monotonic()
         with x.pointer_stream(window) as stream:
-            frame, _ = watch_parts(x, {"orbit": shows_orbit}, "orbit", pause=0.1)
-            orbit = time.monotonic() - shown
+            wait_logo(x, expected)
+            logo = time.monotonic()
+            frame, _ = watch_parts(x, {"orbit": shows_orbit}, "orbit", args.shot("last"),
+                                   pause=0.1)
+            orbit = time.monotonic() - logo
             frame.save_png(args.shot("orbit"))
             x.press(window, "Escape")
             assert show.wait() == 0, show.stderr_lines()
-        rate = stream.events / stream.seconds
-        print(f"orbit part seen {orbit:.2f} s after the window; {rate:.0f} motion events a second")
-        assert rate >= 100, f"only {rate:.0f} motion events a second"
-        assert ORBIT_EARLIEST <= orbit <= ORBIT_LATEST, f"orbit part seen after {orbit:.2f} s"
+        print(f"pointer stream: {stream.events} motion events in {stream.seconds:.1f} s, "
+              f"{stream.events / stream.seconds:.0f} a second; the orbit part seen "
+              f"{orbit:.2f} s after the logo")
+        assert stream.events > 0, "no pointer motion was sent"
+        assert ORBIT_AFTER_LOGO_EARLIEST <= orbit <= ORBIT_AFTER_LOGO_LATEST, \
+            f"orbit part seen {orbit:.2f} s after the logo"
 
 
 def case_full_run(args):
-    """Left alone, the show ends by itself after its four parts, with 0."""
-    expected = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
+    """Left alone, the show plays its four parts in their order, each recognised on a
+    screenshot, and ends by itself with 0, not before the parts' total length."""
+    recognisers = part_recognisers(args)
     with XServer(640, 480) as x, Show(args, x.name) as show:
         answer(x, "Escape")
-        wait_logo(x, expected).save_png(args.shot("000s"))
-        next_shot = 15
-        while show.process.poll() is None:
-            time.sleep(0.5)
-            if time.monotonic() - show.started >= next_shot:
-                x.grab().save_png(args.shot(f"{next_shot:03d}s"))
-                next_shot += 15
+        watcher = PartWatcher(x, recognisers)
+
+        def ended():
+            watcher.look()
+            return show.process.poll() is not None
+
+        watcher.wait("the show's end", ended, SHOW_MS / 1000 + PART_LATENESS, 0.5,
+                     args.shot("last"))
+        for part, frame in watcher.first_frames.items():
+            frame.save_png(args.shot(part))
         assert show.wait() == 0, show.stderr_lines()
         assert time.monotonic() - show.started >= SHOW_MS / 1000, "the show ended early"
+        assert watcher.seen == list(PARTS), f"parts seen: {watcher.seen}"
+
+
+# The sound output's format: 44100 frames a second of two signed 16-bit samples.
+SOUND_RATE = 44100
+SOUND_FRAME = struct.Struct("<hh")
+
+
+def sounding_tenths(raw):
+    """For each tenth of a second of the sound: whether the left channel carries the tone (far
+    above the last bit of noise) or is silent."""
+    tenth = SOUND_RATE // 10 * SOUND_FRAME.size
+    loud = []
+    for start in range(0, len(raw) - tenth + 1, tenth):
+        left = [frame[0] for frame in SOUND_FRAME.iter_unpack(raw[start:start + tenth])]
+        loud.append(sum(v * v for v in left) / len(left) > 1000 ** 2)
+    return loud
+
+
+def case_music_once(args):
+    """On a sound output that writes to a file, the music is heard once: the tone for its
+    length, then silence as long again, not the tone anew; Escape still ends the show with 0."""
+    with XServer(640, 480) as x, Show(args, x.name, audio_driver="disk",
+                                      env={"SDL_DISKAUDIOFILE": "sound.raw"}) as show:
+        window = show_window(x, answer(x, "Escape"))
+        sound = os.path.join(show.dir, "sound.raw")
+        enough = (3 * TONE_SECONDS + 1) * SOUND_RATE * SOUND_FRAME.size
+        wait_for("three times the tone's length of sound",
+                 lambda: os.path.exists(sound) and os.path.getsize(sound) >= enough)
+        x.press(window, "Escape")
+        assert show.wait() == 0, show.stderr_lines()
+        with open(sound, "rb") as written:
+            loud = sounding_tenths(written.read())
+    runs = [(start, end) for start, end in zip(
+        [i for i, on in enumerate(loud) if on and (i == 0 or not loud[i - 1])],
+        [i for i, on in enumerate(loud) if on and (i + 1 == len(loud) or not loud[i + 1])])]
+    print(f"sound: {len(loud) / 10:.1f} s, the tone heard over tenths {runs}")
+    assert len(runs) == 1, f"the tone was heard {len(runs)} times: {runs}"
+    start, end = runs[0]
+    assert abs((end + 1 - start) - 10 * TONE_SECONDS) <= 2, f"the tone lasted tenths {runs[0]}"
+    assert len(loud) - 1 - end >= 10 * TONE_SECONDS, f"silence only after tenth {end}"
 
 
 CASES = {
@@ -496,7 +658,20 @@ CASES = {
     "damaged-music.mp3": case_damaged_music,
     "pointer-stream": case_pointer_stream,
     "full-run": case_full_run,
+    "music-once": case_music_once,
 }
+
+
+def give_up_cleanly(seconds):
+    """Turns the case's own time limit and SIGTERM into a failure that unwinds the case, so
+    that its show and X server are stopped and its folder removed."""
+    def fail(signum, _frame):
+        raise Timeout(f"the case ran out of its {seconds} s" if signum == signal.SIGALRM else
+                      f"ended by signal {signum}")
+
+    signal.signal(signal.SIGTERM, fail)
+    signal.signal(signal.SIGALRM, fail)
+    signal.alarm(seconds)
 
 
 def main():
@@ -504,9 +679,13 @@ def main():
     parser.add_argument("--binary", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--shots", required=True)
+    parser.add_argument("--interposer", help="the preloaded library that interposer.cpp builds")
+    parser.add_argument("--seconds", type=int, default=0,
+                        help="give up after this long, still cleaning up (0: never)")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     args.shot = lambda step: os.path.join(args.shots, f"{args.case}-{step}.png")
+    give_up_cleanly(args.seconds)
     CASES[args.case](args)
     print(f"{args.case}: passed")
 

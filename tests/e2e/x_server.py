@@ -4,6 +4,7 @@ the display's video modes, as a monitor offers them."""
 
 import math
 import os
+import select
 import struct
 import subprocess
 import threading
@@ -22,6 +23,23 @@ ROOT_COLOUR = (255, 0, 255)
 
 class Timeout(AssertionError):
     pass
+
+
+def start_child(argv, **popen_args):
+    """Popen for a server or a show that dies with this process, even when it is killed outright
+    (as ctest does at a time-out), so that no Xvfb or show outlives its test."""
+    return subprocess.Popen(["setpriv", "--pdeathsig", "KILL", "--", *argv], **popen_args)
+
+
+def stop_child(process, seconds=10):
+    """Terminates the process and waits for it; kills it if it outlasts seconds."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
 
 
 def wait_for(what, condition, seconds=60.0, pause=0.1):
@@ -93,17 +111,30 @@ class XServer:
         self.width = width
         self.height = height
         read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
+        self.process = start_child(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()
+        try:
+            with os.fdopen(read_end) as numbers:
+                self.name = f":{self._display_number(numbers)}"
+            self._connect()
+        except BaseException:
+            stop_child(self.process)
+            raise
+
+    @staticmethod
+    def _display_number(numbers, seconds=30):
+        """The number Xvfb writes once it listens for clients."""
+        if not select.select([numbers], [], [], seconds)[0]:
+            raise Timeout(f"Xvfb gave no display number in {seconds} s")
+        number = numbers.readline().strip()
         if not number:
-            self.process.kill()
             raise RuntimeError("Xvfb did not start")
-        self.name = f":{number}"
+        return number
+
+    def _connect(self):
         self.display = xdisplay.Display(self.name)
         self.root = self.display.screen().root
         r, g, b = ROOT_COLOUR
@@ -115,9 +146,10 @@ class XServer:
         self.mapped_names = []
 
     def close(self):
-        self.display.close()
-        self.process.terminate()
-        self.process.wait()
+        try:
+            self.display.close()
+        finally:
+            stop_child(self.process)
 
     def __enter__(self):
         return self
