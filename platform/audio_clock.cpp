@@ -25,9 +25,11 @@ int64_t heardMs(const AudioClock& clock, const MusicProgress& progress, uint64_t
     return std::min(beforeMs + sinceTaken - progress.latencyMs, takenMs);
 }
 
+// Stalled: nothing taken for longer than what was handed over last takes to be heard, and
+// then the stall limit. A sink that renders far ahead takes nothing for that long, alive.
 int outputStalled(const AudioClock& clock, const MusicProgress& progress, uint64_t nowMs) {
-    const uint64_t lastSign = progress.lastFrames ? progress.takenAtMs : clock.startedAtMs;
-    return nowMs > lastSign && nowMs - lastSign > clock.stallMs;
+    const uint64_t lastSign = std::max(progress.aliveAtMs, clock.startedAtMs);
+    return nowMs > lastSign && nowMs - lastSign > clock.stallMs + progress.latencyMs;
 }
 
 }  // namespace

@@ -8,15 +8,18 @@
 // What the output has taken of the music, as its mixing thread last reported it.
 struct MusicProgress {
     uint64_t framesTaken;  // music frames handed to the output, the latest hand-over included
-    uint32_t lastFrames;   // frames in the latest hand-over; 0 while there has been none
+    uint32_t lastFrames;   // music frames in the latest hand-over; 0 while there has been none
     uint64_t takenAtMs;    // wall-clock reading at the latest hand-over
-    uint32_t latencyMs;    // from a hand-over until its first frame is heard
+    uint64_t aliveAtMs;    // wall-clock reading at the latest hand-over of any frames, silence
+                           // before the music included; 0 while there has been none
+    uint32_t latencyMs;    // from a hand-over until its first frame is heard; before the
+                           // music, as far as known, how long the output holds what it took
     int ended;             // the music has played to its end or was stopped
 };
 
 struct AudioClock {
     uint32_t rate;       // frames per second
-    uint32_t stallMs;    // no hand-over for this long: the output has stopped taking frames
+    uint32_t stallMs;    // no hand-over for this long beyond the latency: the output has stopped
     int following;       // 1 from the music's start until its end
     uint64_t originMs;   // the clock's reading when the music's first frame is heard
     uint64_t startedAtMs;  // wall-clock reading when the music was started

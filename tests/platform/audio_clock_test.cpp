@@ -22,8 +22,11 @@ struct FakeOutput {
         progress.lastFrames = frames;
         progress.framesTaken += frames;
         progress.takenAtMs = atMs;
+        progress.aliveAtMs = atMs;
         progress.latencyMs = latencyMs;
     }
+    // Silence taken before the music's first frame.
+    void takeSilence(uint64_t atMs) { progress.aliveAtMs = atMs; }
 };
 
 class AudioClockTest : public ::testing::Test {
@@ -102,11 +105,12 @@ TEST_F(AudioClockTest, AnOutputThatStopsTakingFramesGivesTheClockBackToTheWall) 
     for (uint64_t at = 0; at <= 1000; at += 100) output.take(startMs + at);
     // 1100 ms of music handed over, all of it heard by +1200.
     EXPECT_EQ(read(startMs + 1100), startMs + 1000);
-    EXPECT_EQ(read(startMs + 1400), startMs + 1100);
-    // Past the stall limit the clock moves on with the wall clock from where it stood.
-    EXPECT_EQ(read(startMs + 1401), startMs + 1100);
-    EXPECT_EQ(read(startMs + 1411), startMs + 1110);
-    EXPECT_EQ(read(startMs + 5411), startMs + 5110);
+    EXPECT_EQ(read(startMs + 1500), startMs + 1100);
+    // Past the latency and the stall limit the clock moves on with the wall clock from where
+    // it stood.
+    EXPECT_EQ(read(startMs + 1501), startMs + 1100);
+    EXPECT_EQ(read(startMs + 1511), startMs + 1110);
+    EXPECT_EQ(read(startMs + 5511), startMs + 5110);
 }
 
 TEST_F(AudioClockTest, AnOutputThatNeverTakesFramesHoldsTheClockOnlyUntilTheStallLimit) {
@@ -116,23 +120,38 @@ TEST_F(AudioClockTest, AnOutputThatNeverTakesFramesHoldsTheClockOnlyUntilTheStal
     EXPECT_EQ(read(startMs + stallMs + 101), startMs + 100);
 }
 
+TEST_F(AudioClockTest, SilenceQueuedBeforeTheMusicHoldsTheClockAsLongAsItLasts) {
+    audioClockStartMusic(&clock, startMs);
+    for (uint64_t at = 0; at < 1500; at += 100) {
+        output.takeSilence(startMs + at);
+        EXPECT_EQ(read(startMs + at + 50), startMs) << "at +" << at + 50;
+    }
+    output.take(startMs + 1500);
+    EXPECT_EQ(read(startMs + 1550), startMs);
+    output.take(startMs + 1600);
+    EXPECT_EQ(read(startMs + 1650), startMs + 50);
+    EXPECT_EQ(read(startMs + 1750), startMs + 150);
+}
+
 TEST_F(AudioClockTest, AfterAStallTheClockWaitsForTheMusicToCatchUp) {
     audioClockStartMusic(&clock, startMs);
     for (uint64_t at = 0; at <= 300; at += 100) output.take(startMs + at);
-    // All 400 ms heard by +500; held there until the stall limit at +700, then the wall clock.
+    // All 400 ms heard by +500; held there until latency and stall limit have passed at +800,
+    // then the wall clock.
     EXPECT_EQ(read(startMs + 500), startMs + 400);
-    EXPECT_EQ(read(startMs + 700), startMs + 400);
-    EXPECT_EQ(read(startMs + 701), startMs + 400);
-    EXPECT_EQ(read(startMs + 1000), startMs + 699);
-    // The output takes frames again from where it stopped: the music now stands 300 ms behind
+    EXPECT_EQ(read(startMs + 800), startMs + 400);
+    EXPECT_EQ(read(startMs + 801), startMs + 400);
+    EXPECT_EQ(read(startMs + 1000), startMs + 599);
+    // The output takes frames again from where it stopped: the music now stands 200 ms behind
     // the clock, which holds until the music has caught up and then follows it again.
     output.take(startMs + 1000);
-    EXPECT_EQ(read(startMs + 1050), startMs + 699) << "stepped back or ran ahead of the music";
-    for (uint64_t at = 1100; at <= 1300; at += 100) output.take(startMs + at);
-    EXPECT_EQ(read(startMs + 1350), startMs + 699) << "music heard: 650 ms";
-    output.take(startMs + 1400);
-    EXPECT_EQ(read(startMs + 1450), startMs + 750);
-    EXPECT_EQ(read(startMs + 1500), startMs + 800);
+    EXPECT_EQ(read(startMs + 1050), startMs + 599) << "stepped back or ran ahead of the music";
+    output.take(startMs + 1100);
+    output.take(startMs + 1200);
+    EXPECT_EQ(read(startMs + 1250), startMs + 599) << "music heard: 550 ms";
+    output.take(startMs + 1300);
+    EXPECT_EQ(read(startMs + 1350), startMs + 650);
+    EXPECT_EQ(read(startMs + 1400), startMs + 700);
 }
 
 TEST_F(AudioClockTest, RunsOnTheWallClockFromWhereTheMusicLeftItWhenItEnds) {
