@@ -12,7 +12,7 @@ constexpr uint32_t interfaceVersion = 0x80001;
 constexpr int outputChannels = 2;
 // Large enough that the output does not run dry beside two busy processes: the show's clock
 // follows the music as heard, so the latency a larger buffer brings does not show.
-constexpr int outputChunkSamples = 4096;
+constexpr int outputChunkSamples = 8192;
 
 struct MusicOutput {
     int open;
