@@ -63,17 +63,19 @@ DAMAGES = {
 
 class Show:
     """vellmora started in a scratch directory whose data/ holds the generated data files and,
-    as data/music.mp3, a short tone of the test's own; damaged maps file names to DAMAGES."""
+    as data/music.mp3, a short tone of the test's own unless tone is false; damaged maps file
+    names to DAMAGES; env holds further environment settings."""
 
     def __init__(self, args, display=None, damaged=None, audio_driver="dummy",
-                 video_driver=None):
+                 video_driver=None, tone=True, env=None):
         self.dir = tempfile.mkdtemp(prefix="vellmora-e2e-")
         data = os.path.join(self.dir, "data")
         os.mkdir(data)
         for name in os.listdir(args.data):
-            if name != "music.mp3" and not name.startswith("."):
+            if not (tone and name == "music.mp3") and not name.startswith("."):
                 os.symlink(os.path.join(args.data, name), os.path.join(data, name))
-        make_tone(os.path.join(data, "music.mp3"))
+        if tone:
+            make_tone(os.path.join(data, "music.mp3"))
         for name, damage in (damaged or {}).items():
             path = os.path.join(data, name)
             with open(path, "rb") as original:
@@ -82,6 +84,7 @@ class Show:
             if left is not None:
                 with open(path, "wb") as out:
                     out.write(left)
+        extra_env = env or {}
         env = dict(os.environ, SDL_AUDIODRIVER=audio_driver)
         env.pop("WAYLAND_DISPLAY", None)  # the test's own X server, or no display at all
         env.pop("DISPLAY", None)
@@ -89,6 +92,7 @@ class Show:
             env["DISPLAY"] = display
         if video_driver:
             env["SDL_VIDEODRIVER"] = video_driver
+        env.update(extra_env)
         self.errors = open(os.path.join(self.dir, "stderr.txt"), "w+")
         self.started = time.monotonic()
         self.process = subprocess.Popen([args.binary], cwd=self.dir, env=env,
@@ -483,17 +487,19 @@ CASES = {
 }
 
 
-def main():
+def run(cases):
+    """Runs the case named on the command line."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--shots", required=True)
-    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()
+    args.data = os.path.abspath(args.data)
     args.shot = lambda step: os.path.join(args.shots, f"{args.case}-{step}.png")
-    CASES[args.case](args)
+    cases[args.case](args)
     print(f"{args.case}: passed")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(CASES))
