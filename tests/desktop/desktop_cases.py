@@ -162,8 +162,9 @@ def case_wm_window(args):
     with XServer(800, 600) as x, WindowManager(x) as manager, Show(args, x.name) as show:
         window = managed_show(args, x, manager)
         left, _, top, _ = window.frame
-        time.sleep(3)  # the logo, past its fade-in
-        x.grab().save_png(args.shot("window"))
+        client = (window.x, window.y, 640, 480)
+        wait_logo(x, ExpectedScreen(logo_picture(args.data), client, client)).save_png(
+            args.shot("window"))
         print(f"client area {window.width}x{window.height} at ({window.x}, {window.y}); "
               f"frame extents left {left}, top {top}")
         assert (window.width, window.height) == (640, 480), window
