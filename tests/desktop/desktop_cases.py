@@ -104,7 +104,9 @@ def sync_case(busy):
                     show_window(x, answer(x, "Escape"))
                     shown_at = time.time()
                     latency = wait_for("the show's sound stream", sound.stream_latency_ms, 10)
-                    wait_for("the orbit part", lambda: time.time() > shown_at + 11, 30)
+                    # The orbit part faded in, and a second more: a busy machine gets there late.
+                    wait_for("the orbit part", lambda: shows_orbit(x.grab()), 60, pause=0.5)
+                    time.sleep(1)
                     x.press(x.top_windows()[-1], "Escape")
                     assert show.wait() == 0, show.stderr_lines()
             figures, gaps, rate = offsets(recording, os.path.join(args.data, "music.mp3"),
