@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/music_clock.h"
 #include "platform/picture_framebuffer.h"
 #include "platform/show_services.h"
 
@@ -192,7 +193,7 @@ void platformPostQuitMessage(int quitCode) {
     SDL_PushEvent(&event);
 }
 
-uint32_t platformMilliseconds() { return SDL_GetTicks(); }
+uint32_t platformMilliseconds() { return musicClockMilliseconds(); }
 
 int platformEscapePressed() {
     const int pressed = host.escapeLatched || SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE];

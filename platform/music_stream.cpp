@@ -4,11 +4,15 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include "platform/music_clock.h"
+
 namespace {
 
 constexpr uint32_t interfaceVersion = 0x80001;
 constexpr int outputChannels = 2;
-constexpr int outputChunkSamples = 2048;
+// Large enough that the output does not run dry beside two busy processes: the show's clock
+// follows the music as heard, so the latency a larger buffer brings does not show.
+constexpr int outputChunkSamples = 8192;
 
 struct MusicOutput {
     int open;
@@ -18,6 +22,17 @@ struct MusicOutput {
 };
 
 MusicOutput output;
+
+// The device may differ from what was asked for; the clock counts what it really takes.
+void attachClock() {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    musicClockAttach(static_cast<uint32_t>(rate),
+                     static_cast<uint32_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels),
+                     outputChunkSamples);
+}
 
 int isStream(MusicStream stream) { return output.music && stream != 0 && stream == output.handle; }
 
@@ -33,6 +48,7 @@ int musicInit(int device, uint32_t rate, uint32_t flags, PlatformWindow*) {
         Mix_OpenAudioDevice(static_cast<int>(rate), MIX_DEFAULT_FORMAT, outputChannels,
                             outputChunkSamples, name, 0) == 0) {
         output.open = 1;
+        attachClock();
         return 1;
     }
     Mix_Quit();
@@ -65,7 +81,10 @@ MusicStream musicStreamCreateFile(int fromMemory, const char* path, uint64_t off
 int musicStreamPlay(MusicStream stream, int flush, uint32_t flags) {
     if (!isStream(stream) || flags != 0) return 0;
     if (!flush && Mix_PlayingMusic()) return 1;
-    return Mix_PlayMusic(output.music, 0) == 0;  // 0 loops: played once
+    musicClockStartMusic();
+    if (Mix_PlayMusic(output.music, 0) == 0) return 1;  // 0 loops: played once
+    musicClockStopMusic();
+    return 0;
 }
 
 int musicChannelStop(MusicStream stream) {
@@ -77,6 +96,7 @@ int musicChannelStop(MusicStream stream) {
 int musicFree() {
     if (!output.open) return 0;
     musicStreamFree(output.handle);
+    musicClockDetach();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -85,30 +85,32 @@ DAMAGES = {
 
 class Show:
     """vellmora started in a scratch directory whose data/ holds the generated data files and,
-    as data/music.mp3, a short tone of the test's own; damaged maps file names to DAMAGES.
-    With args.interposer, the library that interposer.cpp builds is preloaded into the show:
-    failing names the call of SDL or SDL_mixer it makes fail. env adds to the show's
-    environment."""
+    as data/music.mp3, a short tone of the test's own unless tone is false; damaged maps file
+    names to DAMAGES. With args.interposer, the library that interposer.cpp builds is preloaded
+    into the show: failing names the call of SDL or SDL_mixer it makes fail. env holds further
+    environment settings, applied last."""
 
     def __init__(self, args, display=None, damaged=None, audio_driver="dummy",
-                 video_driver=None, failing=None, env=None):
+                 video_driver=None, failing=None, tone=True, env=None):
         self.dir = tempfile.mkdtemp(prefix="vellmora-e2e-")
         self.errors = None
         self.process = None
         try:
-            self._start(args, display, damaged or {}, audio_driver, video_driver, failing,
+            self._start(args, display, damaged or {}, audio_driver, video_driver, failing, tone,
                         env or {})
         except BaseException:
             self._clean_up()
             raise
 
-    def _start(self, args, display, damaged, audio_driver, video_driver, failing, extra_env):
+    def _start(self, args, display, damaged, audio_driver, video_driver, failing, tone,
+               extra_env):
         data = os.path.join(self.dir, "data")
         os.mkdir(data)
         for name in os.listdir(args.data):
-            if name != "music.mp3" and not name.startswith("."):
+            if not (tone and name == "music.mp3") and not name.startswith("."):
                 os.symlink(os.path.join(args.data, name), os.path.join(data, name))
-        make_tone(os.path.join(data, "music.mp3"))
+        if tone:
+            make_tone(os.path.join(data, "music.mp3"))
         for name, damage in damaged.items():
             path = os.path.join(data, name)
             with open(path, "rb") as original:
@@ -117,7 +119,7 @@ class Show:
             if left is not None:
                 with open(path, "wb") as out:
                     out.write(left)
-        env = dict(os.environ, SDL_AUDIODRIVER=audio_driver, **extra_env)
+        env = dict(os.environ, SDL_AUDIODRIVER=audio_driver)
         env.pop("WAYLAND_DISPLAY", None)  # the test's own X server, or no display at all
         env.pop("DISPLAY", None)
         if display:
@@ -131,6 +133,7 @@ class Show:
         if failing:
             assert "LD_PRELOAD" in env, "a failing call needs the interposer"
             env["INTERPOSED_FAILING_CALL"] = failing
+        env.update(extra_env)
         self.errors = open(os.path.join(self.dir, "stderr.txt"), "w+")
         self.started = time.monotonic()
         self.process = start_child([args.binary], cwd=self.dir, env=env,
@@ -674,7 +677,8 @@ def give_up_cleanly(seconds):
     signal.alarm(seconds)
 
 
-def main():
+def run(cases):
+    """Runs the case named on the command line."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
     parser.add_argument("--data", required=True)
@@ -682,13 +686,14 @@ def main():
     parser.add_argument("--interposer", help="the preloaded library that interposer.cpp builds")
     parser.add_argument("--seconds", type=int, default=0,
                         help="give up after this long, still cleaning up (0: never)")
-    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()
+    args.data = os.path.abspath(args.data)
     args.shot = lambda step: os.path.join(args.shots, f"{args.case}-{step}.png")
     give_up_cleanly(args.seconds)
-    CASES[args.case](args)
+    cases[args.case](args)
     print(f"{args.case}: passed")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(CASES))

@@ -157,7 +157,7 @@ class XServer:
     def __exit__(self, *exc):
         self.close()
 
-    def _name(self, window):
+    def window_name(self, window):
         utf8_name = (self.display.intern_atom("_NET_WM_NAME"),
                      self.display.intern_atom("UTF8_STRING"))
         for atom, kind in (utf8_name, (Xatom.WM_NAME, Xatom.STRING)):
@@ -173,7 +173,7 @@ class XServer:
             ev = self.display.next_event()
             if ev.type == X.MapNotify:
                 try:
-                    self.mapped_names.append(self._name(ev.window))
+                    self.mapped_names.append(self.window_name(ev.window))
                 except xerror.XError:
                     self.mapped_names.append("(gone)")
 
@@ -187,7 +187,7 @@ class XServer:
                     continue
                 geometry = child.get_geometry()
                 origin = self.root.translate_coords(child, 0, 0)
-                found.append(TopWindow(child, self._name(child), origin.x, origin.y,
+                found.append(TopWindow(child, self.window_name(child), origin.x, origin.y,
                                        geometry.width, geometry.height))
             except xerror.XError:
                 continue  # gone while we looked

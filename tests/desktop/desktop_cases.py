@@ -1,0 +1,283 @@
+#!/usr/bin/python3
+"""The real vellmora on a desktop stack, each case with servers of its own: a PulseAudio sound
+server with a null sink, and an X server with or without openbox.
+desktop_cases.py --binary PATH --data DIR --shots DIR CASE"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+from compositor import Compositor  # noqa: E402
+from recording import RATE, Recording, decode, ramp_zero, silent_gaps, where_heard  # noqa: E402
+from show_cases import (FULL_SCREENS, QUESTION, ExpectedScreen, Show, answer,  # noqa: E402
+                        logo_picture, run, show_window, shows_orbit, wait_logo)
+from sound_server import SoundServer  # noqa: E402
+from window_manager import WindowManager  # noqa: E402
+from x_server import ROOT_COLOUR, XServer, wait_for  # noqa: E402
+from Xlib import X  # noqa: E402
+
+# Picture and sound may be this far apart before a case fails: on a shared, busy machine a
+# recording's timing wanders by tens of milliseconds, so the figures printed say more.
+LARGEST_OFFSET_MS = 60
+INTRO_MS = 7000
+LOGO_ROWS, LOGO_COLUMNS = slice(44, 76), slice(16, 144)  # the logo quad in the small picture
+
+
+class BusyLoops:
+    """Processes that keep a core each busy, beside the show."""
+
+    def __init__(self, count):
+        self.processes = [subprocess.Popen(["sh", "-c", "while :; do :; done"])
+                          for _ in range(count)]
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        for process in self.processes:
+            process.kill()
+            process.wait()
+
+
+def offsets(recording, music_path, shown_at):
+    """The picture's moments against the music's, in ms (positive: the picture is late): the
+    logo's fade-in against the music's start, the end of the intro's fade-out and the orbit
+    part's first frame against the music at 7 s. Also the silent gaps in the music heard."""
+    times, frames = recording.frames()
+    # Each picture by the first grab that shows it: a busy machine shows each for several
+    # grabs, and the later ones only say how long it stayed.
+    changed = numpy.concatenate(([True], numpy.any(frames[1:] != frames[:-1], axis=(1, 2))))
+    times, frames = times[changed], frames[changed]
+    logo = frames[:, LOGO_ROWS, LOGO_COLUMNS].mean(axis=(1, 2))
+    whole = frames.mean(axis=(1, 2))
+    intro_seconds = (times > shown_at) & (times < shown_at + 6)
+    # The show's first frame is black: the intro's fade-in begins there.
+    dark = times[(times >= shown_at - 0.5) & (whole < 1)]
+    assert len(dark), "the show never showed its black first frame"
+    intro = (times >= dark[0]) & (times < dark[0] + 5)
+    full = numpy.percentile(logo[intro], 95)
+    fade_in = ramp_zero(times[intro], logo[intro], True, full)
+    # The intro's fade-out ends in black; the orbit part follows once it has loaded.
+    black = times[(times > fade_in + 6) & (logo < 0.03 * full)]
+    assert len(black), "the intro never faded out"
+    ending = (times > fade_in + 4) & (times <= black[0])
+    fade_out = ramp_zero(times[ending], logo[ending], False, full)
+    settled = (times > black[0] + 2.2) & (times < black[0] + 3)
+    assert settled.any(), "the recording ends before the orbit part's fade-in"
+    orbit = (times >= black[0] - 0.05) & (times < black[0] + 3)
+    orbit_in = ramp_zero(times[orbit], whole[orbit], True, numpy.median(whole[settled]))
+
+    time_of, heard = recording.sound()
+    music = decode(music_path, RATE)
+    music_start = where_heard(heard, time_of, music, 0)
+    music_7s = where_heard(heard, time_of, music, INTRO_MS)
+    first = int(numpy.searchsorted([time_of(i) for i in range(0, len(heard), RATE // 100)],
+                                   music_start)) * (RATE // 100)
+    gaps = silent_gaps(heard, first + RATE // 2, len(heard) - RATE // 2)
+    pictures_per_second = intro_seconds.sum() / 6
+    return {
+        "logo fade-in vs music start": (fade_in - music_start) * 1000,
+        "intro's end vs music at 7 s": (fade_out - music_7s) * 1000,
+        "orbit's first frame vs music at 7 s": (orbit_in - music_7s) * 1000,
+        "music heard at 7 s after its start": (music_7s - music_start) * 1000,
+    }, gaps, pictures_per_second
+
+
+def sync_case(busy):
+    def case(args):
+        """The picture in step with the music as heard, on the sound server's clock, with
+        busy loops beside the show or none: the offsets printed, failing beyond 60 ms."""
+        with SoundServer() as sound, XServer(640, 480) as x, BusyLoops(busy), \
+                tempfile.TemporaryDirectory(prefix="vellmora-recording-") as directory:
+            with Recording(x, sound, directory) as recording:
+                # The sink's monitor delivers its first sound a second or two after the
+                # recording starts, and ffmpeg grabs no picture until then.
+                time.sleep(3)
+                with Show(args, x.name, audio_driver="pulseaudio", tone=False,
+                          env=sound.client_env) as show:
+                    show_window(x, answer(x, "Escape"))
+                    shown_at = time.time()
+                    latency = wait_for("the show's sound stream", sound.stream_latency_ms, 10)
+                    # The orbit part faded in, and a second more: a busy machine gets there late.
+                    wait_for("the orbit part", lambda: shows_orbit(x.grab()), 60, pause=0.5)
+                    time.sleep(1)
+                    x.press(x.top_windows()[-1], "Escape")
+                    assert show.wait() == 0, show.stderr_lines()
+            figures, gaps, rate = offsets(recording, os.path.join(args.data, "music.mp3"),
+                                          shown_at)
+        print(f"busy loops: {busy}; stream latency reported by the server: "
+              f"buffer {latency[0]:.1f} ms, sink {latency[1]:.1f} ms; silent gaps: {gaps}; "
+              f"new pictures recorded: {rate:.0f} a second")
+        for name, ms in figures.items():
+            print(f"  {name}: {ms:+.1f} ms")
+        for name in ("logo fade-in vs music start", "intro's end vs music at 7 s"):
+            assert abs(figures[name]) <= LARGEST_OFFSET_MS, f"{name}: {figures[name]:+.1f} ms"
+    return case
+
+
+def case_sound_server_killed(args):
+    """The sound server dies during the orbit part: the show goes on, silent, and Escape still
+    ends it with 0."""
+    with SoundServer() as sound, XServer(640, 480) as x, \
+            Show(args, x.name, audio_driver="pulseaudio", tone=False,
+                 env=sound.client_env) as show:
+        window = show_window(x, answer(x, "Escape"))
+        wait_for("the orbit part", lambda: shows_orbit(x.grab()), 60, pause=0.5)
+        time.sleep(1)
+        sound.kill()
+        killed = time.monotonic()
+        # The picture must go on moving: the longest time it stood still is printed.
+        previous, still_since, longest = x.grab().rgb, killed, 0.0
+        while time.monotonic() < killed + 4:
+            frame = x.grab().rgb
+            now = time.monotonic()
+            if frame != previous:
+                longest = max(longest, now - still_since)
+                previous, still_since = frame, now
+        longest = max(longest, time.monotonic() - still_since)
+        x.grab().save_png(args.shot("after"))
+        assert show.process.poll() is None, f"the show ended: {show.stderr_lines()}"
+        x.press(window, "Escape")
+        assert show.wait(30) == 0, show.stderr_lines()
+        print(f"the picture stood still for at most {longest * 1000:.0f} ms after the kill; "
+              f"ended {time.monotonic() - killed:.1f} s after it")
+        assert longest < 2, f"the picture froze for {longest:.1f} s"
+
+
+def managed_show(args, x, manager, key="Escape"):
+    """The question answered with key and the show's window as openbox manages it."""
+    question = manager.wait_client("the full-screen question", lambda w: w.name == "Vellmora")
+    x.press(question, key)
+    return manager.wait_client("the show's window", lambda w: w.name == "Vellmora" and
+                               w.window.id != question.window.id)
+
+
+def case_wm_window(args):
+    """Under openbox: a 640 x 480 client area whose frame's outer corner is the screen's
+    top-left corner; Escape ends the show with 0."""
+    with XServer(800, 600) as x, WindowManager(x) as manager, Show(args, x.name) as show:
+        window = managed_show(args, x, manager)
+        left, _, top, _ = window.frame
+        client = (window.x, window.y, 640, 480)
+        wait_logo(x, ExpectedScreen(logo_picture(args.data), client, client)).save_png(
+            args.shot("window"))
+        print(f"client area {window.width}x{window.height} at ({window.x}, {window.y}); "
+              f"frame extents left {left}, top {top}")
+        assert (window.width, window.height) == (640, 480), window
+        assert (window.x - left, window.y - top) == (0, 0), f"{window}, frame {window.frame}"
+        x.press(window, "Escape")
+        assert show.wait() == 0, show.stderr_lines()
+
+
+CLOSES = {
+    "wmctrl": lambda x, window: subprocess.run(["wmctrl", "-c", "Vellmora"], check=True,
+                                               env=dict(os.environ, DISPLAY=x.name)),
+    "alt-f4": lambda x, window: subprocess.run(["xdotool", "key", "--clearmodifiers", "alt+F4"],
+                                               check=True, env=dict(os.environ, DISPLAY=x.name)),
+}
+
+
+def close_case(how):
+    def case(args):
+        """Under openbox, the window closed as the viewer closes it: the show ends with 0."""
+        with XServer(800, 600) as x, WindowManager(x) as manager, Show(args, x.name) as show:
+            window = managed_show(args, x, manager)
+            time.sleep(2)  # well into the intro
+            window.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+            x.display.sync()
+            CLOSES[how](x, window)
+            assert show.wait(30) == 0, show.stderr_lines()
+            assert show.stderr_lines() == [], show.stderr_lines()
+    return case
+
+
+def wm_full_screen_case(screen):
+    def case(args):
+        """Under openbox, Yes: the picture covers the screen, in the display's own 640 x 480
+        mode where it offers one, else scaled; after Escape the display has its mode back and
+        no window is left on it."""
+        own_mode = screen == "640x480-mode"
+        width, height = (1024, 768) if own_mode else (int(n) for n in screen.split("x"))
+        area = (0, 0, 640, 480) if own_mode else FULL_SCREENS[screen]
+        shown = (640, 480) if own_mode else (width, height)
+        expected = ExpectedScreen(logo_picture(args.data), area, (0, 0) + shown)
+        with XServer(width, height) as x, WindowManager(x) as manager, \
+                Show(args, x.name) as show:
+            if own_mode:
+                x.add_mode(640, 480)
+            window = managed_show(args, x, manager, "Return")
+            frame = wait_logo(x, expected)
+            frame.save_png(args.shot("screen"))
+            assert x.mode() == (shown, shown), f"the display shows {x.mode()}"
+            assert frame.count(ROOT_COLOUR) == 0, "part of the screen is uncovered"
+            x.press(window, "Escape")
+            assert show.wait() == 0, show.stderr_lines()
+            assert x.mode() == ((width, height),) * 2, f"the display was left at {x.mode()}"
+            after = wait_for("the bare screen", lambda: (lambda f: f if f.count(ROOT_COLOUR) ==
+                             width * height else None)(x.grab()), 10)
+            after.save_png(args.shot("after"))
+    return case
+
+
+def find_picture(frame, picture):
+    """Where a 640 x 480 picture lies in a frame, by its middle row, which crosses the logo:
+    the top-left corner, or None."""
+    middle = bytes(picture[240])
+    for y in range(240, frame.height - 240):
+        row = bytes(frame.rgb[3 * y * frame.width:3 * (y + 1) * frame.width])
+        x = row.find(middle)
+        if x != -1 and x % 3 == 0:
+            return x // 3, y - 240
+    return None
+
+
+def case_wayland_window_escape(args):
+    """Under weston, SDL's Wayland video driver: the question on standard error (no box without
+    X11), a 640 x 480 window showing the logo wherever the compositor places it, and Escape
+    ends the show with 0."""
+    picture = logo_picture(args.data)
+    with XServer(1024, 768) as x, Compositor(x, 800, 600) as compositor, \
+            Show(args, video_driver="wayland", env=compositor.client_env) as show:
+        output = x.wait_window("weston's output", lambda w: w.width == 800 and w.height == 600)
+
+        corner = wait_for("the logo's middle row", lambda: find_picture(x.grab(), picture), 60,
+                          pause=0.2)
+        # weston draws its pointer into its output: off the show's window with it.
+        for step in (1, 0):
+            x.display.xtest_fake_input(X.MotionNotify, x=output.x + 5 + step, y=output.y + 595)
+            x.display.sync()
+        expected = ExpectedScreen(picture, corner + (640, 480), corner + (640, 480))
+        frame = wait_for("the logo in a 640 x 480 window",
+                         lambda: (lambda f: None if expected.mismatches(f) else f)(x.grab()), 10,
+                         pause=0.1)
+        frame.save_png(args.shot("screen"))
+        print(f"the show's 640 x 480 picture at {corner} of weston's output")
+        # A click on the window gives it weston's keyboard focus, as a viewer's would.
+        x.display.xtest_fake_input(X.MotionNotify, x=corner[0] + 320, y=corner[1] + 400)
+        x.display.xtest_fake_input(X.ButtonPress, 1)
+        x.display.xtest_fake_input(X.ButtonRelease, 1)
+        x.press(output, "Escape")
+        assert show.wait(30) == 0, show.stderr_lines()
+        assert show.stderr_lines()[0] == f"Vellmora: {QUESTION}", show.stderr_lines()
+
+
+CASES = {
+    "sync-quiet": sync_case(0),
+    "sync-busy": sync_case(2),
+    "sound-server-killed": case_sound_server_killed,
+    "wm-window": case_wm_window,
+    **{f"wm-close-{how}": close_case(how) for how in CLOSES},
+    **{f"wm-full-screen-{screen}": wm_full_screen_case(screen)
+       for screen in ("640x480-mode", "1280x720")},
+    "wayland-window-escape": case_wayland_window_escape,
+}
+
+
+if __name__ == "__main__":
+    sys.exit(run(CASES))
