@@ -206,3 +206,5 @@ void platformExitOnLoadFailure(const char* path) {
     SDL_Quit();
     std::exit(1);
 }
+
+const char* platformFailureReason() { return SDL_GetError(); }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "resources/data_root.h"
+
 uint32_t textureSlots[textureSlotCount];
 
 namespace {
@@ -25,7 +27,7 @@ int headerAccepted(const BitmapImage& image) {
 }  // namespace
 
 int loadBitmap(const char* path, BitmapImage* image) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openDataFile(path);
     if (!file) return 0;
 
     unsigned char header[54];

@@ -5,6 +5,7 @@ show_cases.py --binary PATH --data DIR --shots DIR CASE"""
 import argparse
 import os
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -40,12 +41,18 @@ FULL_SCREENS = {
     "1280x1024": (0, 32, 1280, 960),   # bars above and below
 }
 
-# Set-up failures: what the case takes away, and the text of the one error box.
+# Set-up failures: what the case takes away, the text of the one error box, and the line on
+# standard error, before the box, that says why (a pattern; {dir} is the show's folder).
 FAILURES = {
     "missing-music": ({"damaged": {"music.mp3": "missing"}},
-                      "Error creating file stream from disk."),
-    "no-audio-device": ({"audio_driver": "no-such-driver"}, "Fail to initialize the sound system."),
+                      "Error creating file stream from disk.",
+                      "vellmora: cannot open data/music.mp3 in {dir}: No such file or directory"),
+    "no-audio-device": ({"audio_driver": "no-such-driver"}, "Fail to initialize the sound system.",
+                        r"vellmora: no sound device \(.*no-such-driver.*\); check that a sound "
+                        r"server .* is running, or choose an output with SDL_AUDIODRIVER .*"),
 }
+NO_DISPLAY = ("vellmora: there is no display (DISPLAY and WAYLAND_DISPLAY are unset); ./run or "
+              "'vellmora-capture video FILE.mp4' renders the show to a video file instead")
 
 
 def make_tone(path):
@@ -62,12 +69,30 @@ DAMAGES = {
 
 
 class Show:
-    """vellmora started in a scratch directory whose data/ holds the generated data files and,
-    as data/music.mp3, a short tone of the test's own; damaged maps file names to DAMAGES."""
+    """vellmora started with options in a scratch directory whose data/ holds the generated
+    data files and, as data/music.mp3, a short tone of the test's own; damaged maps file names
+    to DAMAGES. Without data, the directory is empty."""
 
     def __init__(self, args, display=None, damaged=None, audio_driver="dummy",
-                 video_driver=None):
+                 video_driver=None, options=(), with_data=True):
         self.dir = tempfile.mkdtemp(prefix="vellmora-e2e-")
+        if with_data:
+            self._make_data(args, damaged)
+        env = dict(os.environ, SDL_AUDIODRIVER=audio_driver)
+        env.pop("WAYLAND_DISPLAY", None)  # the test's own X server, or no display at all
+        env.pop("DISPLAY", None)
+        if display:
+            env["DISPLAY"] = display
+        if video_driver:
+            env["SDL_VIDEODRIVER"] = video_driver
+        self.output = open(os.path.join(self.dir, "stdout.txt"), "w+")
+        self.errors = open(os.path.join(self.dir, "stderr.txt"), "w+")
+        self.started = time.monotonic()
+        self.process = subprocess.Popen([args.binary, *options], cwd=self.dir, env=env,
+                                        stdin=subprocess.DEVNULL, stdout=self.output,
+                                        stderr=self.errors)
+
+    def _make_data(self, args, damaged):
         data = os.path.join(self.dir, "data")
         os.mkdir(data)
         for name in os.listdir(args.data):
@@ -82,18 +107,6 @@ class Show:
             if left is not None:
                 with open(path, "wb") as out:
                     out.write(left)
-        env = dict(os.environ, SDL_AUDIODRIVER=audio_driver)
-        env.pop("WAYLAND_DISPLAY", None)  # the test's own X server, or no display at all
-        env.pop("DISPLAY", None)
-        if display:
-            env["DISPLAY"] = display
-        if video_driver:
-            env["SDL_VIDEODRIVER"] = video_driver
-        self.errors = open(os.path.join(self.dir, "stderr.txt"), "w+")
-        self.started = time.monotonic()
-        self.process = subprocess.Popen([args.binary], cwd=self.dir, env=env,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=self.errors)
 
     def wait(self, seconds=60):
         """The exit status, once the process has ended."""
@@ -103,6 +116,10 @@ class Show:
         self.errors.seek(0)
         return self.errors.read().splitlines()
 
+    def stdout_lines(self):
+        self.output.seek(0)
+        return self.output.read().splitlines()
+
     def __enter__(self):
         return self
 
@@ -110,6 +127,7 @@ class Show:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        self.output.close()
         self.errors.close()
         shutil.rmtree(self.dir)
 
@@ -330,7 +348,7 @@ def failure_case(name):
     def case(args):
         """A set-up failure: its one error box, over no show window; OK ends with status 2.
         Without a display the box's text goes to standard error instead."""
-        settings, text = FAILURES[name]
+        settings, text, why = FAILURES[name]
         with XServer(640, 480) as x, Show(args, x.name, **settings) as show:
             answer(x, "Escape")
             box = x.wait_window("the error box", lambda w: w.name == ERROR_CAPTION)
@@ -343,8 +361,11 @@ def failure_case(name):
 
         with Show(args, video_driver="offscreen", **settings) as show:
             assert show.wait() == SETUP_FAILED, show.stderr_lines()
-            assert show.stderr_lines() == [f"Vellmora: {QUESTION}", f"{ERROR_CAPTION}: {text}"], \
-                show.stderr_lines()
+            lines = show.stderr_lines()
+            why_pattern = why.format(dir=re.escape(show.dir)) if "{dir}" in why else why
+            assert len(lines) == 3 and re.fullmatch(why_pattern, lines[1]), lines
+            assert [lines[0], lines[2]] == [f"Vellmora: {QUESTION}", f"{ERROR_CAPTION}: {text}"], \
+                lines
     return case
 
 
@@ -357,6 +378,7 @@ def case_no_display(args):
                  if line.startswith(("Vellmora:", ERROR_CAPTION))]
         assert boxes == [f"Vellmora: {QUESTION}",
                          f"{ERROR_CAPTION}: Unable to create a frame window."], show.stderr_lines()
+        assert show.stderr_lines().count(NO_DISPLAY) == 1, show.stderr_lines()
 
 
 # Full-screen shows on a 1024 x 768 display that also offers 640 x 480, and how each ends:
@@ -402,7 +424,10 @@ def damaged_part_data_case(name):
                 with Show(args, x.name, damaged={name: damage}) as show:
                     answer(x, "Escape")
                     assert show.wait() == 1, (damage, show.stderr_lines())
-                    assert show.stderr_lines() == [f"vellmora: cannot load data/{name}"], \
+                    # A file that cannot even be opened is named with its folder and the reason.
+                    opened = [f"vellmora: cannot open data/{name} in {show.dir}: "
+                              "No such file or directory"] if damage == "missing" else []
+                    assert show.stderr_lines() == opened + [f"vellmora: cannot load data/{name}"], \
                         (damage, show.stderr_lines())
                 x.note_events()
             assert len(x.mapped_names) == 2 * len(DAMAGES), \
@@ -432,6 +457,73 @@ def case_damaged_music(args):
             x.press(top, "Escape")
             assert show.wait() == 0, (damage, show.stderr_lines())
             print(f"{damage} music: the show ran on")
+
+
+def case_no_data_folder(args):
+    """Started from a folder without data/, the show plays from the build's own data, also
+    through a symlink to the executable; the options answer the question in advance."""
+    expected = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
+    link_dir = tempfile.mkdtemp(prefix="vellmora-e2e-link-")
+    try:
+        link = os.path.join(link_dir, "vellmora")
+        os.symlink(os.path.abspath(args.binary), link)
+        for binary in (args.binary, link):
+            run = argparse.Namespace(**{**vars(args), "binary": binary})
+            with XServer(800, 600) as x, Show(run, x.name, options=["--window"],
+                                              with_data=False) as show:
+                window = x.wait_window("the show's window", lambda w: w.name == "Vellmora")
+                frame = wait_logo(x, expected)
+                frame.save_png(args.shot("link" if binary == link else "window"))
+                assert (window.x, window.y, window.width, window.height) == (0, 0, 640, 480)
+                x.press(window, "Escape")
+                assert show.wait() == 0, show.stderr_lines()
+                assert show.stderr_lines() == [], show.stderr_lines()
+                x.note_events()
+                assert x.mapped_names == ["Vellmora"], f"no question asked: {x.mapped_names}"
+    finally:
+        shutil.rmtree(link_dir)
+
+
+def case_full_screen_option(args):
+    """--fullscreen: no question, the picture covers the display; Escape: 0."""
+    expected = ExpectedScreen(logo_picture(args.data), FULL_SCREENS["640x480"], (0, 0, 640, 480))
+    with XServer(640, 480) as x, Show(args, x.name, options=["--fullscreen"]) as show:
+        window = x.wait_window("the show's window", lambda w: w.name == "Vellmora")
+        wait_logo(x, expected).save_png(args.shot("screen"))
+        assert not x.cursor_visible(), "the cursor is shown in full screen"
+        x.press(window, "Escape")
+        assert show.wait() == 0, show.stderr_lines()
+        x.note_events()
+        assert x.mapped_names == ["Vellmora"], f"no question asked: {x.mapped_names}"
+
+
+USAGE = "usage: vellmora [--window | --fullscreen | --help | --version]"
+# Command lines that end before any window: the status, standard output's first line (a
+# pattern), standard error.
+COMMAND_LINES = [
+    (["--help"], 0, re.escape(USAGE), []),
+    (["--version"], 0, r"vellmora \d+\.\d+\.\d+", []),
+    (["--windowed"], 2, None, ["vellmora: unknown option '--windowed'", USAGE]),
+    (["window"], 2, None, ["vellmora: unknown option 'window'", USAGE]),
+    (["--window", "--fullscreen"], 2, None, ["vellmora: one option at most", USAGE]),
+]
+
+
+def case_command_line(args):
+    """--help and --version answer on standard output with 0; anything else is a usage error
+    with 2; none of them opens a window."""
+    with XServer(640, 480) as x:
+        for options, status, first_line, errors in COMMAND_LINES:
+            with Show(args, x.name, options=options) as show:
+                assert show.wait() == status, (options, show.stderr_lines())
+                assert show.stderr_lines() == errors, (options, show.stderr_lines())
+                out = show.stdout_lines()
+                if first_line:
+                    assert out and re.fullmatch(first_line, out[0]), (options, out)
+                else:
+                    assert out == [], (options, out)
+        x.note_events()
+        assert x.mapped_names == [], f"windows were shown: {x.mapped_names}"
 
 
 def case_pointer_stream(args):
@@ -476,6 +568,9 @@ CASES = {
        for ending in FULL_SCREEN_ENDINGS},
     **{name: failure_case(name) for name in FAILURES},
     "no-display": case_no_display,
+    "no-data-folder": case_no_data_folder,
+    "full-screen-option": case_full_screen_option,
+    "command-line": case_command_line,
     **{f"damaged-{name}": damaged_part_data_case(name) for name in ("intro.bmp", "font.sff")},
     "damaged-music.mp3": case_damaged_music,
     "pointer-stream": case_pointer_stream,
