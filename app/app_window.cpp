@@ -1,5 +1,8 @@
 #include "app/app_window.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 PlatformWindow* createAppWindow(int fullScreen) {
     if (!platformRegisterWindowClass()) return nullptr;
     if (fullScreen && !platformEnterFullScreen()) {
@@ -15,6 +18,17 @@ PlatformWindow* createAppWindow(int fullScreen) {
 void destroyAppWindow(PlatformWindow* window) {
     platformDestroyWindow(window);
     platformUnregisterWindowClass();
+}
+
+void explainNoWindow() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "vellmora: there is no display (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "./run or 'vellmora-capture video FILE.mp4' renders the show to a video "
+                     "file instead\n");
+    } else {
+        std::fprintf(stderr, "vellmora: cannot open a window: %s\n", platformFailureReason());
+    }
 }
 
 PlatformGLContext createGLContext(PlatformWindow* window) {

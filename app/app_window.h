@@ -10,6 +10,9 @@ constexpr char showTitle[] = "Vellmora";
 // with everything this function set up undone.
 PlatformWindow* createAppWindow(int fullScreen);
 void destroyAppWindow(PlatformWindow* window);
+// After createAppWindow failed: one line on standard error with the reason and, where there is
+// no display at all, the way to get the show without one.
+void explainNoWindow();
 
 // The window's rendering context, current on this thread; null on failure, after its error
 // box, with a context that could not be made current deleted again.

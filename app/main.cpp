@@ -1,5 +1,6 @@
 // The entry: the start-up, the main loop and the shutdown of the show, in that order.
 #include "app/app_window.h"
+#include "app/command_line.h"
 #include "app/music.h"
 #include "platform/desktop.h"
 #include "sequencer/frame_step.h"
@@ -9,13 +10,21 @@ namespace {
 // Exit status after a set-up failure, once its boxes have been shown.
 constexpr int setUpFailed = 2;
 
+int askFullScreen(ScreenChoice choice) {
+    if (choice != ScreenChoice::Ask) return choice == ScreenChoice::FullScreen;
+    return platformAskYesNo(showTitle, "Would you like to run in full screen mode?");
+}
+
 }  // namespace
 
-int main() {
-    const int fullScreen =
-        platformAskYesNo(showTitle, "Would you like to run in full screen mode?");
+int main(int argc, char** argv) {
+    const LaunchRequest request = readCommandLine(argc, argv);
+    if (request.done) return request.exitStatus;
+
+    const int fullScreen = askFullScreen(request.screen);
     PlatformWindow* window = createAppWindow(fullScreen);
     if (!window) {
+        explainNoWindow();
         platformShowError("Unable to create a frame window.");
         return setUpFailed;
     }

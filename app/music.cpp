@@ -1,5 +1,10 @@
 #include "app/music.h"
 
+#include <cstdio>
+#include <string>
+
+#include "resources/data_root.h"
+
 MusicStream musicStream = 0;
 
 namespace {
@@ -7,6 +12,16 @@ namespace {
 constexpr uint32_t expectedVersion = 0x80001;  // 1.8
 constexpr int defaultDevice = -1;
 constexpr uint32_t outputRate = 44100;
+
+// Names the file that gave no stream and why: it cannot be opened (openDataFile says so), or
+// the sound system cannot decode it.
+void explainNoStream(const char* path) {
+    std::FILE* file = openDataFile(path);
+    if (!file) return;
+    std::fclose(file);
+    std::fprintf(stderr, "vellmora: cannot play %s: %s\n", dataFilePath(path).c_str(),
+                 platformFailureReason());
+}
 
 }  // namespace
 
@@ -16,13 +31,19 @@ int startMusic(PlatformWindow* window, const char* path) {
         return 0;
     }
     if (!musicInit(defaultDevice, outputRate, 0, window)) {
+        std::fprintf(stderr,
+                     "vellmora: no sound device (%s); check that a sound server such as "
+                     "PipeWire or PulseAudio is running, or choose an output with "
+                     "SDL_AUDIODRIVER (SDL_AUDIODRIVER=dummy plays the show silently)\n",
+                     platformFailureReason());
         platformShowError("Fail to initialize the sound system.");
         return 0;
     }
     musicStart();
     musicStreamFree(musicStream);
-    musicStream = musicStreamCreateFile(0, path, 0, 0, 0);
+    musicStream = musicStreamCreateFile(0, dataFilePath(path).c_str(), 0, 0, 0);
     if (!musicStream) {
+        explainNoStream(path);
         platformShowError("Error creating file stream from disk.");
         musicFree();
         return 0;

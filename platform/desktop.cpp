@@ -208,3 +208,5 @@ void platformExitOnLoadFailure(const char* path, const char* reason) {
     SDL_Quit();
     std::exit(1);
 }
+
+const char* platformFailureReason() { return SDL_GetError(); }

@@ -70,3 +70,7 @@ struct PlatformMessage {
 // 1 when a message was taken into *message; 0 (message untouched) when none was waiting.
 int platformPeekMessage(PlatformMessage* message);
 void platformPostQuitMessage(int quitCode);
+
+// Why the most recent platform call failed, in the window system's or sound system's words;
+// empty when it gave no reason.
+const char* platformFailureReason();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "resources/textures.h"
+#include "resources/data_root.h"
 
 BitmapFont font;
 
@@ -41,7 +42,7 @@ int headerAccepted(const uint16_t header[4]) {
 }  // namespace
 
 int loadFont(const char* path, int slot) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openDataFile(path);
     if (!file) return 0;
 
     uint16_t header[4];

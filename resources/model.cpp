@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "resources/data_root.h"
+
 namespace {
 
 int indicesInRange(const MeshModel& model) {
@@ -22,7 +24,7 @@ int indicesInRange(const MeshModel& model) {
 MeshModel* loadModel(const char* path) {
     MeshModel* model = static_cast<MeshModel*>(std::malloc(sizeof(MeshModel)));
     if (!model) return nullptr;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openDataFile(path);
     if (!file) {
         std::free(model);
         return nullptr;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "resources/data_root.h"
+
 uint32_t textureSlots[textureSlotCount];
 
 namespace {
@@ -119,7 +121,7 @@ int readPicture(std::FILE* file, BitmapImage* image) {
 
 int loadBitmap(const char* path, BitmapImage* image) {
     refusal[0] = '\0';
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openDataFile(path);
     if (!file) return refused("%s", std::strerror(errno));
     const int loaded = readPicture(file, image);
     std::fclose(file);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "resources/data_root.h"
+
 Vec3 terrainPositions[terrainVertexCount];
 float terrainTexCoords[terrainVertexCount][2];
 float terrainColours[terrainVertexCount][3];
@@ -28,7 +30,7 @@ void normalise(Vec3& v) {
 
 // Reads exactly one 4096-byte block. 1 on success.
 int readHeights(const char* path, unsigned char* heights) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openDataFile(path);
     if (!file) return 0;
     const size_t read = std::fread(heights, terrainVertexCount, 1, file);
     std::fclose(file);

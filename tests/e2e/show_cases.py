@@ -5,6 +5,7 @@ show_cases.py --binary PATH --data DIR --shots DIR CASE"""
 import argparse
 import os
 import random
+import re
 import shutil
 import signal
 import struct
@@ -43,22 +44,30 @@ FULL_SCREENS = {
     "1280x1024": (0, 32, 1280, 960),   # bars above and below
 }
 
-# Set-up failures: what the case does to the show, the texts of its error boxes in order, and
-# the viewer's answer to the full-screen question: No, or Yes on a display that also offers
-# 640 x 480.
+# Set-up failures: what the case does to the show, the texts of its error boxes in order, the
+# viewer's answer to the full-screen question (No, or Yes on a display that also offers
+# 640 x 480), and the line on standard error, before the boxes, that says why (a pattern; {dir}
+# is the show's folder), or None where the boxes say it all.
 NO_CONTEXT = "Unable to assign Open GL to the window."
 FAILURES = {
     "missing-music": ({"damaged": {"music.mp3": "missing"}},
-                      ("Error creating file stream from disk.",), "Escape"),
+                      ("Error creating file stream from disk.",), "Escape",
+                      r"vellmora: cannot open data/music\.mp3 in {dir}: No such file or directory"),
     "no-audio-device": ({"audio_driver": "no-such-driver"},
-                        ("Fail to initialize the sound system.",), "Escape"),
+                        ("Fail to initialize the sound system.",), "Escape",
+                        r"vellmora: no sound device \(.*no-such-driver.*\); check that a sound "
+                        r"server .* is running, or choose an output with SDL_AUDIODRIVER .*"),
     "gl-context-not-created": ({"failing": "SDL_GL_CreateContext"},
-                               ("Open GL render context was not created.", NO_CONTEXT), "Return"),
+                               ("Open GL render context was not created.", NO_CONTEXT), "Return",
+                               None),
     "gl-context-not-activated": ({"failing": "SDL_GL_MakeCurrent"},
                                  ("Open GL render context activation failed.", NO_CONTEXT),
-                                 "Return"),
-    "music-not-played": ({"failing": "Mix_PlayMusic"}, ("Error playing file stream.",), "Return"),
+                                 "Return", None),
+    "music-not-played": ({"failing": "Mix_PlayMusic"}, ("Error playing file stream.",), "Return",
+                         None),
 }
+NO_DISPLAY = ("vellmora: there is no display (DISPLAY and WAYLAND_DISPLAY are unset); ./run or "
+              "'vellmora-capture video FILE.mp4' renders the show to a video file instead")
 
 # What the preloaded interposer writes when the show gives the display its own mode back: the
 # music must be stopped and its output closed by then.
@@ -84,26 +93,29 @@ DAMAGES = {
 
 
 class Show:
-    """vellmora started in a scratch directory whose data/ holds the generated data files and,
-    as data/music.mp3, a short tone of the test's own unless tone is false; damaged maps file
-    names to DAMAGES. With args.interposer, the library that interposer.cpp builds is preloaded
-    into the show: failing names the call of SDL or SDL_mixer it makes fail. env holds further
-    environment settings, applied last."""
+    """vellmora started with options in a scratch directory whose data/ holds the generated
+    data files and, as data/music.mp3, a short tone of the test's own unless tone is false;
+    damaged maps file names to DAMAGES. Without data, the directory is empty. With
+    args.interposer, the library that interposer.cpp builds is preloaded into the show: failing
+    names the call of SDL or SDL_mixer it makes fail. env holds further environment settings,
+    applied last."""
 
     def __init__(self, args, display=None, damaged=None, audio_driver="dummy",
-                 video_driver=None, failing=None, tone=True, env=None):
+                 video_driver=None, failing=None, tone=True, env=None, options=(),
+                 with_data=True):
         self.dir = tempfile.mkdtemp(prefix="vellmora-e2e-")
+        self.output = None
         self.errors = None
         self.process = None
         try:
-            self._start(args, display, damaged or {}, audio_driver, video_driver, failing, tone,
-                        env or {})
+            if with_data:
+                self._make_data(args, damaged or {}, tone)
+            self._start(args, display, audio_driver, video_driver, failing, env or {}, options)
         except BaseException:
             self._clean_up()
             raise
 
-    def _start(self, args, display, damaged, audio_driver, video_driver, failing, tone,
-               extra_env):
+    def _make_data(self, args, damaged, tone):
         data = os.path.join(self.dir, "data")
         os.mkdir(data)
         for name in os.listdir(args.data):
@@ -119,6 +131,8 @@ class Show:
             if left is not None:
                 with open(path, "wb") as out:
                     out.write(left)
+
+    def _start(self, args, display, audio_driver, video_driver, failing, extra_env, options):
         env = dict(os.environ, SDL_AUDIODRIVER=audio_driver)
         env.pop("WAYLAND_DISPLAY", None)  # the test's own X server, or no display at all
         env.pop("DISPLAY", None)
@@ -134,10 +148,11 @@ class Show:
             assert "LD_PRELOAD" in env, "a failing call needs the interposer"
             env["INTERPOSED_FAILING_CALL"] = failing
         env.update(extra_env)
+        self.output = open(os.path.join(self.dir, "stdout.txt"), "w+")
         self.errors = open(os.path.join(self.dir, "stderr.txt"), "w+")
         self.started = time.monotonic()
-        self.process = start_child([args.binary], cwd=self.dir, env=env,
-                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        self.process = start_child([args.binary, *options], cwd=self.dir, env=env,
+                                   stdin=subprocess.DEVNULL, stdout=self.output,
                                    stderr=self.errors)
 
     def wait(self, seconds=60):
@@ -147,6 +162,10 @@ class Show:
     def stderr_lines(self):
         self.errors.seek(0)
         return self.errors.read().splitlines()
+
+    def stdout_lines(self):
+        self.output.seek(0)
+        return self.output.read().splitlines()
 
     def __enter__(self):
         return self
@@ -165,8 +184,9 @@ class Show:
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait(timeout=10)
-        if self.errors:
-            self.errors.close()
+        for log in (self.output, self.errors):
+            if log:
+                log.close()
         shutil.rmtree(self.dir)
 
 
@@ -410,11 +430,11 @@ def full_screen_case(screen):
     return case
 
 
-def check_setup_failure(args, settings, texts, key):
+def check_setup_failure(args, settings, texts, key, why):
     """A set-up failure: its error boxes one after another, over no show window; OK on the last
     ends with status 2. After a Yes (key Return) the display has its own mode and the cursor
     again, the music stopped and its output closed before. Without a display the boxes' texts
-    go to standard error instead."""
+    go to standard error instead, after the line that says why."""
     full_screen = key == "Return"
     boxes = ["Vellmora"] + [ERROR_CAPTION] * len(texts)
     with XServer(*((1024, 768) if full_screen else (640, 480))) as x, \
@@ -438,9 +458,14 @@ def check_setup_failure(args, settings, texts, key):
     # The MP3 decoder notes on standard error what it skips in a damaged file.
     with Show(args, video_driver="offscreen", **settings) as show:
         assert show.wait() == SETUP_FAILED, show.stderr_lines()
-        assert [line for line in show.stderr_lines() if not line.startswith("Note: ")] == [
-            f"Vellmora: {QUESTION}"] + [f"{ERROR_CAPTION}: {text}" for text in texts], \
-            show.stderr_lines()
+        lines = [line for line in show.stderr_lines() if not line.startswith("Note: ")]
+        reasons = 0
+        if why:
+            reasons = 1
+            pattern = why.replace("{dir}", re.escape(show.dir))
+            assert len(lines) > 1 and re.fullmatch(pattern, lines[1]), lines
+        assert lines[:1] + lines[1 + reasons:] == [
+            f"Vellmora: {QUESTION}"] + [f"{ERROR_CAPTION}: {text}" for text in texts], lines
 
 
 def failure_case(name):
@@ -459,6 +484,7 @@ def case_no_display(args):
                  if line.startswith(("Vellmora:", ERROR_CAPTION))]
         assert boxes == [f"Vellmora: {QUESTION}",
                          f"{ERROR_CAPTION}: Unable to create a frame window."], show.stderr_lines()
+        assert show.stderr_lines().count(NO_DISPLAY) == 1, show.stderr_lines()
 
 
 # Signals that ask the show to end, as a terminal's Ctrl+C or a system shutting down does.
@@ -530,7 +556,11 @@ def damaged_part_data_case(name):
                 with Show(args, x.name, damaged={name: damage}) as show:
                     answer(x, "Escape")
                     assert show.wait() == 1, (damage, show.stderr_lines())
-                    assert show.stderr_lines() == [load_failure_line(args.data, name, damage)], \
+                    # A file that cannot even be opened is named with its folder and the reason.
+                    opened = [f"vellmora: cannot open data/{name} in {show.dir}: "
+                              "No such file or directory"] if damage == "missing" else []
+                    assert show.stderr_lines() == \
+                        opened + [load_failure_line(args.data, name, damage)], \
                         (damage, show.stderr_lines())
                 x.note_events()
             assert len(x.mapped_names) == 2 * len(DAMAGES), \
@@ -561,6 +591,73 @@ def case_damaged_music(args):
         x.press(top, "Escape")
         assert show.wait() == 0, show.stderr_lines()
         print("truncated music: the show ran on")
+
+
+def case_no_data_folder(args):
+    """Started from a folder without data/, the show plays from the build's own data, also
+    through a symlink to the executable; the options answer the question in advance."""
+    expected = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
+    link_dir = tempfile.mkdtemp(prefix="vellmora-e2e-link-")
+    try:
+        link = os.path.join(link_dir, "vellmora")
+        os.symlink(os.path.abspath(args.binary), link)
+        for binary in (args.binary, link):
+            run = argparse.Namespace(**{**vars(args), "binary": binary})
+            with XServer(800, 600) as x, Show(run, x.name, options=["--window"],
+                                              with_data=False) as show:
+                window = x.wait_window("the show's window", lambda w: w.name == "Vellmora")
+                frame = wait_logo(x, expected)
+                frame.save_png(args.shot("link" if binary == link else "window"))
+                assert (window.x, window.y, window.width, window.height) == (0, 0, 640, 480)
+                x.press(window, "Escape")
+                assert show.wait() == 0, show.stderr_lines()
+                assert show.stderr_lines() == [], show.stderr_lines()
+                x.note_events()
+                assert x.mapped_names == ["Vellmora"], f"no question asked: {x.mapped_names}"
+    finally:
+        shutil.rmtree(link_dir)
+
+
+def case_full_screen_option(args):
+    """--fullscreen: no question, the picture covers the display; Escape: 0."""
+    expected = ExpectedScreen(logo_picture(args.data), FULL_SCREENS["640x480"], (0, 0, 640, 480))
+    with XServer(640, 480) as x, Show(args, x.name, options=["--fullscreen"]) as show:
+        window = x.wait_window("the show's window", lambda w: w.name == "Vellmora")
+        wait_logo(x, expected).save_png(args.shot("screen"))
+        assert not x.cursor_visible(), "the cursor is shown in full screen"
+        x.press(window, "Escape")
+        assert show.wait() == 0, show.stderr_lines()
+        x.note_events()
+        assert x.mapped_names == ["Vellmora"], f"no question asked: {x.mapped_names}"
+
+
+USAGE = "usage: vellmora [--window | --fullscreen | --help | --version]"
+# Command lines that end before any window: the status, standard output's first line (a
+# pattern), standard error.
+COMMAND_LINES = [
+    (["--help"], 0, re.escape(USAGE), []),
+    (["--version"], 0, r"vellmora \d+\.\d+\.\d+", []),
+    (["--windowed"], 2, None, ["vellmora: unknown option '--windowed'", USAGE]),
+    (["window"], 2, None, ["vellmora: unknown option 'window'", USAGE]),
+    (["--window", "--fullscreen"], 2, None, ["vellmora: one option at most", USAGE]),
+]
+
+
+def case_command_line(args):
+    """--help and --version answer on standard output with 0; anything else is a usage error
+    with 2; none of them opens a window."""
+    with XServer(640, 480) as x:
+        for options, status, first_line, errors in COMMAND_LINES:
+            with Show(args, x.name, options=options) as show:
+                assert show.wait() == status, (options, show.stderr_lines())
+                assert show.stderr_lines() == errors, (options, show.stderr_lines())
+                out = show.stdout_lines()
+                if first_line:
+                    assert out and re.fullmatch(first_line, out[0]), (options, out)
+                else:
+                    assert out == [], (options, out)
+        x.note_events()
+        assert x.mapped_names == [], f"windows were shown: {x.mapped_names}"
 
 
 def case_pointer_stream(args):
@@ -657,6 +754,9 @@ CASES = {
        for ending in FULL_SCREEN_ENDINGS},
     **{name: failure_case(name) for name in FAILURES},
     "no-display": case_no_display,
+    "no-data-folder": case_no_data_folder,
+    "full-screen-option": case_full_screen_option,
+    "command-line": case_command_line,
     **{f"damaged-{name}": damaged_part_data_case(name) for name in ("intro.bmp", "font.sff")},
     "damaged-music.mp3": case_damaged_music,
     "pointer-stream": case_pointer_stream,

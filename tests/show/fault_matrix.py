@@ -86,7 +86,12 @@ def run_case(args, name, damage, deadline):
         return False, f"signal {-run.returncode}: {run.stderr.strip()[-400:]}"
     lines = run.stderr.splitlines()
     if expected == "stops":
-        passed = run.returncode == 1 and len(lines) == 1 and f"data/{name}" in lines[0]
+        # A missing file is also named with the folder it was looked for in and the reason; the
+        # bitmap loader adds its reason to the last line.
+        opened = [f"cannot open data/{name} in {root}: No such file or directory"]
+        named = (opened if damage == "missing" else []) + [f"cannot load data/{name}"]
+        passed = run.returncode == 1 and len(lines) == len(named) and \
+            all(want in line for line, want in zip(lines, named))
     else:
         passed = run.returncode == 0 and not lines
     happened = f"status {run.returncode}" + (f", {lines[0]}" if len(lines) == 1 else

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/offscreen.h"
+#include "resources/data_root.h"
 #include "tools/capture/commands.h"
 #include "tools/capture/ffmpeg_pipe.h"
 #include "tools/capture/output_file.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr const char* musicPath = "data/music.mp3";
+constexpr const char* musicName = "data/music.mp3";
 
 // For the handler that cleans up an interrupted run: ffmpeg is stopped first, so that it
 // cannot finish the file after it was removed.
@@ -65,7 +66,7 @@ std::vector<std::string> ffmpegArgs(const CaptureArgs& args, uint64_t frameCount
     // than drawing on a two-core machine.
     return {"-hide_banner", "-loglevel", "error", "-nostdin", "-y",
             "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-framerate", rate, "-i", "pipe:0",
-            "-i", musicPath,
+            "-i", dataFilePath(musicName),
             "-map", "0:v:0", "-map", "1:a:0",
             "-vf", filters, "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
             "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
@@ -110,9 +111,9 @@ int streamFrames(FfmpegPipe& ffmpeg, uint64_t frameCount, int fps) {
 
 int runVideo(const CaptureArgs& args) {
     struct stat music;
-    if (stat(musicPath, &music) != 0 || !S_ISREG(music.st_mode)) {
+    if (stat(dataFilePath(musicName).c_str(), &music) != 0 || !S_ISREG(music.st_mode)) {
         std::fprintf(stderr, "vellmora-capture: cannot read %s, the video's sound track\n",
-                     musicPath);
+                     dataFilePath(musicName).c_str());
         return 1;
     }
     const uint32_t untilMs = args.untilMs ? args.untilMs : showLengthMs();

@@ -1,17 +1,7 @@
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "tools/datagen/file_bytes.h"
 #include "tools/datagen/picture.h"
-
-namespace {
-
-unsigned char toByte(float v) {
-    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-}  // namespace
 
 int writeBitmapFile(const std::string& path, const Picture& picture) {
     if (picture.width <= 0 || picture.height <= 0 || picture.width % 32 || picture.height % 32) {

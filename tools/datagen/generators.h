@@ -8,3 +8,7 @@ int writeFontFile(const std::string& dir);   // font.sff
 int writeModels(const std::string& dir);     // the four .mod files
 int writeHeightmap(const std::string& dir);  // rohan.raw
 int writeMusic(const std::string& dir);      // music.mp3
+
+// Not data: the desktop icons, the lettering's initial as PNG at 48 x 48, 128 x 128 and
+// 256 x 256, in dir/hicolor/<size>/apps/vellmora.png as the icon theme lays them out.
+int writeIcons(const std::string& dir);

@@ -1,6 +1,7 @@
 // The title lettering: gold serif capitals-and-lowercase with a bevel, a dark outline, a
 // bronze extrusion down and to the right, and a cold blue glow, on black. Drawn 1:1 on screen,
-// so the face keeps FreeType's own anti-aliased edge.
+// so the face keeps FreeType's own anti-aliased edge. The desktop icons are its initial in the
+// same style, drawn at each icon size.
 #include <algorithm>
 #include <cmath>
 
@@ -9,9 +10,13 @@
 
 namespace {
 
-constexpr int logoWidth = 512;
-constexpr int logoHeight = 128;
-constexpr int extrusionDepth = 6;  // pixels, down and to the right
+constexpr int logoPointSize = 86;
+// The effects' sizes in pixels at the logo's point size; other sizes scale them.
+constexpr int extrusionDepthAtLogoSize = 6;  // down and to the right
+constexpr int outlineAtLogoSize = 2;
+constexpr int glowSpreadAtLogoSize = 3;
+constexpr int glowBlurAtLogoSize = 5;
+constexpr int bevelBlurAtLogoSize = 2;
 
 // The face's colour from its top (0) to its bottom (1): pale gold to deep bronze.
 Colour faceGradient(float v) {
@@ -21,15 +26,21 @@ Colour faceGradient(float v) {
     return v < 0.5f ? mix(top, middle, v * 2) : mix(middle, bottom, (v - 0.5f) * 2);
 }
 
-}  // namespace
-
-Picture makeLogoPicture() {
-    TypeFace* face = openTypeFace("DejaVuSerif-Bold.ttf", 86);
+// The lettering of text, centred on a black width x height picture; empty when it does not fit.
+Picture makeLettering(const char* text, int width, int height, int pointSize) {
+    const auto scaled = [pointSize](int pixels) {
+        return std::max(1, static_cast<int>(std::lround(pixels * pointSize /
+                                                        static_cast<float>(logoPointSize))));
+    };
+    const int extrusionDepth = scaled(extrusionDepthAtLogoSize);
+    TypeFace* face = openTypeFace("DejaVuSerif-Bold.ttf", pointSize);
     if (!face) return Picture(0, 0);
     int baseline = 0;
-    const Mask line = renderLine(face, "Vellmora", baseline);
+    const Mask line = renderLine(face, text, baseline);
     closeTypeFace(face);
-    if (line.width == 0 || line.width > logoWidth - 40) return Picture(0, 0);
+    if (line.width == 0 || line.width > width - 40 * pointSize / logoPointSize) {
+        return Picture(0, 0);
+    }
 
     // Centre the ink (not the line box) so that the word sits in the middle of the quad.
     int inkTop = line.height, inkBottom = 0;
@@ -41,25 +52,26 @@ Picture makeLogoPicture() {
             }
         }
     }
-    const int originX = (logoWidth - line.width - extrusionDepth) / 2;
-    const int originY = (logoHeight - (inkBottom - inkTop + 1) - extrusionDepth) / 2 - inkTop;
-    const Mask letters = placeMask(line, logoWidth, logoHeight, originX, originY);
+    const int originX = (width - line.width - extrusionDepth) / 2;
+    const int originY = (height - (inkBottom - inkTop + 1) - extrusionDepth) / 2 - inkTop;
+    const Mask letters = placeMask(line, width, height, originX, originY);
 
-    Mask extrusion(logoWidth, logoHeight);
+    Mask extrusion(width, height);
     for (int k = 1; k <= extrusionDepth; ++k) {
-        const Mask shifted = placeMask(letters, logoWidth, logoHeight, k, k);
+        const Mask shifted = placeMask(letters, width, height, k, k);
         for (size_t i = 0; i < extrusion.alpha.size(); ++i) {
             extrusion.alpha[i] = std::max(extrusion.alpha[i], shifted.alpha[i]);
         }
     }
-    const Mask outline = dilateMask(letters, 2);
-    const Mask glow = blurMask(dilateMask(extrusion, 3), 5);
-    const Mask bevel = blurMask(letters, 2);
+    const Mask outline = dilateMask(letters, scaled(outlineAtLogoSize));
+    const Mask glow =
+        blurMask(dilateMask(extrusion, scaled(glowSpreadAtLogoSize)), scaled(glowBlurAtLogoSize));
+    const Mask bevel = blurMask(letters, scaled(bevelBlurAtLogoSize));
 
     const float inkHeight = static_cast<float>(inkBottom - inkTop + 1);
-    Picture picture(logoWidth, logoHeight);
-    for (int y = 0; y < logoHeight; ++y) {
-        for (int x = 0; x < logoWidth; ++x) {
+    Picture picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             Colour c = Colour{0.10f, 0.32f, 0.75f} * (0.9f * glow.at(x, y));
             const float depth = extrusion.at(x, y);
             c = mix(c, Colour{0.30f, 0.13f, 0.03f}, depth);
@@ -76,4 +88,12 @@ Picture makeLogoPicture() {
         }
     }
     return picture;
+}
+
+}  // namespace
+
+Picture makeLogoPicture() { return makeLettering("Vellmora", 512, 128, logoPointSize); }
+
+Picture makeIconPicture(int size) {
+    return makeLettering("V", size, size, size * 3 / 4);
 }

@@ -1,13 +1,16 @@
 // vellmora-datagen DIR: writes every data file of the show into DIR.
+// vellmora-datagen --icons DIR: writes the desktop icons into DIR.
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "tools/datagen/generators.h"
 
 int main(int argc, char** argv) {
+    if (argc == 3 && !std::strcmp(argv[1], "--icons")) return writeIcons(argv[2]) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: vellmora-datagen DIR\n");
+        std::fprintf(stderr, "usage: vellmora-datagen DIR | --icons DIR\n");
         return 2;
     }
     const std::string dir = argv[1];

@@ -1,6 +1,8 @@
 #pragma once
 // Pictures as the generator paints them: linear floats, nominally 0 to 1 per channel, top row
 // first. Written out as 24-bit bitmaps by writeBitmapFile.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,11 @@ inline Colour operator+(Colour a, Colour b) { return {a.r + b.r, a.g + b.g, a.b 
 inline Colour operator-(Colour a, Colour b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
 inline Colour operator*(Colour a, float k) { return {a.r * k, a.g * k, a.b * k}; }
 inline Colour operator*(Colour a, Colour b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
+
+// A channel as a byte of a file: clamped to 0..1 and rounded.
+inline unsigned char toByte(float v) {
+    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // a at t = 0, b at t = 1.
 inline Colour mix(Colour a, Colour b, float t) { return a + (b - a) * t; }

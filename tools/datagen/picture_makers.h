@@ -4,6 +4,7 @@
 #include "tools/datagen/picture.h"
 
 Picture makeLogoPicture();         // intro.bmp: the lettering on black, 512 x 128 at 1:1
+Picture makeIconPicture(int size); // the desktop icon, size x size: the initial in that style
 Picture makeGroupPicture();        // quillfen-grup.bmp: dark, tiling background
 Picture makeRingPicture();         // one_ring.bmp: pale gold with an engraved inscription
 Picture makeRightWall();           // right.bmp, ahead at heading 0

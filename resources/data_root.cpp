@@ -1,0 +1,58 @@
+#include "resources/data_root.h"
+
+#include <errno.h>
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int holdsData(const fs::path& folder) {
+    std::error_code ignored;
+    return fs::is_directory(folder / "data", ignored);
+}
+
+// Empty for the current directory: relative paths then stay exactly as the show wrote them.
+// Looked up at each open, as the working directory may change (tests give each case its own).
+fs::path dataRoot() {
+    if (holdsData(".")) return {};
+    std::error_code failed;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", failed);
+    if (!failed && holdsData(executable.parent_path())) return executable.parent_path();
+    return VELLMORA_DATA_ROOT;
+}
+
+// The folder a relative path was looked for in, for messages.
+std::string rootForMessages() {
+    const fs::path root = dataRoot();
+    if (!root.empty()) return root.string();
+    std::error_code failed;
+    const fs::path current = fs::current_path(failed);
+    return failed ? std::string(".") : current.string();
+}
+
+}  // namespace
+
+std::string dataFilePath(const char* path) {
+    const fs::path given(path);
+    const fs::path root = given.is_absolute() ? fs::path() : dataRoot();
+    return root.empty() ? std::string(path) : (root / given).string();
+}
+
+std::FILE* openDataFile(const char* path) {
+    std::FILE* file = std::fopen(dataFilePath(path).c_str(), "rb");
+    if (!file) {
+        const int reason = errno;
+        const fs::path given(path);
+        const std::string name = given.is_absolute() ? given.filename().string() : path;
+        const std::string folder =
+            given.is_absolute() ? given.parent_path().string() : rootForMessages();
+        std::fprintf(stderr, "%s: cannot open %s in %s: %s\n", program_invocation_short_name,
+                     name.c_str(), folder.c_str(), std::strerror(reason));
+        errno = reason;  // callers may give the reason again
+    }
+    return file;
+}
