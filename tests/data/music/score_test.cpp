@@ -82,7 +82,7 @@ const Instrument twoInstruments[] = {{"lead", 0, 80, 100, 64, 0, 0}, {"kit", 9, 
 
 Score fixture(std::span<const Line> lines, std::span<const DrumLine> drums,
               std::span<const Swell> swells) {
-    return Score{twoBars, twoInstruments, lines, drums, swells, 1, 10.0, 10.5, 11.0};
+    return Score{twoBars, twoInstruments, lines, drums, swells, 1, 10.0, 10.5, 11.0, {}};
 }
 
 std::vector<MidiEvent> only(const std::vector<MidiEvent>& events, MidiKind kind) {

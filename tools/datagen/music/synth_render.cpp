@@ -29,7 +29,10 @@ int renderEvents(const std::vector<MidiEvent>& events, int64_t frames, int sampl
     fluid_settings_setint(settings, "synth.reverb.active", 1);
     fluid_settings_setnum(settings, "synth.reverb.room-size", 0.75);
     fluid_settings_setnum(settings, "synth.reverb.damp", 0.35);
-    fluid_settings_setnum(settings, "synth.reverb.width", 0.9);
+    // A narrow reverb: at full width it decorrelates the channels and leaves the side signal
+    // nearly as loud as the mid, which a mono fold-down cancels. The chorus does the same, so
+    // the piece sends little to it.
+    fluid_settings_setnum(settings, "synth.reverb.width", 0.3);
     fluid_settings_setnum(settings, "synth.reverb.level", 0.7);
     fluid_settings_setint(settings, "synth.chorus.active", 1);
     fluid_synth_t* synth = new_fluid_synth(settings);
