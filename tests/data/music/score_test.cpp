@@ -78,7 +78,8 @@ TEST(MusicNotation, TokensGiveStepsLengthsAndStacks) {
 
 // A two-bar section at 2 s, 60 beats a minute, two steps a beat: one step is half a second.
 const Section twoBars[] = {{"test", 2.0, 60, 4, 2, 2, "C G"}};
-const Instrument twoInstruments[] = {{"lead", 0, 80, 100, 64, 0, 0}, {"kit", 9, 0, 100, 64, 0, 0}};
+const Instrument twoInstruments[] = {{"lead", 0, 80, 100, 64, 0, 1.0},
+                                     {"kit", 9, 0, 100, 64, 0, 1.0}};
 
 Score fixture(std::span<const Line> lines, std::span<const DrumLine> drums,
               std::span<const Swell> swells) {

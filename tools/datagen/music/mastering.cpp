@@ -73,12 +73,11 @@ void highPass(StereoPcm& pcm, double frequencyHz) {
     runFilter(filter, pcm.right);
 }
 
-void narrowStereo(StereoPcm& pcm, double monoBelowHz, double sideGain) {
+void monoBelow(StereoPcm& pcm, double frequencyHz) {
     const size_t n = pcm.left.size();
     std::vector<float> side(n);
-    const float half = static_cast<float>(0.5 * sideGain);
-    for (size_t i = 0; i < n; ++i) side[i] = half * (pcm.left[i] - pcm.right[i]);
-    const Biquad filter = designFilter(highPassFilter, monoBelowHz, 0, M_SQRT1_2, pcm.sampleRate);
+    for (size_t i = 0; i < n; ++i) side[i] = 0.5f * (pcm.left[i] - pcm.right[i]);
+    const Biquad filter = designFilter(highPassFilter, frequencyHz, 0, M_SQRT1_2, pcm.sampleRate);
     runFilter(filter, side);
     runFilter(filter, side);
     for (size_t i = 0; i < n; ++i) {

@@ -22,10 +22,9 @@ void limitPeaks(StereoPcm& pcm, double ceilingDb, double attackMs, double releas
 // music.
 void highPass(StereoPcm& pcm, double frequencyHz);
 
-// Makes everything below about monoBelowHz mono and narrows the rest: the side signal
-// (L - R) / 2 goes through a fourth-order high-pass at monoBelowHz and is scaled by sideGain,
-// the mid (L + R) / 2 stays as it is.
-void narrowStereo(StereoPcm& pcm, double monoBelowHz, double sideGain);
+// Makes everything below about frequencyHz mono: the side signal (L - R) / 2 goes through a
+// fourth-order high-pass there, the mid (L + R) / 2 stays as it is.
+void monoBelow(StereoPcm& pcm, double frequencyHz);
 
 // Runs each section of the score through its own bands of `score.tone`, crossfading from one
 // section's sound to the next over crossfadeSeconds around the boundary.

@@ -31,9 +31,6 @@ constexpr double releaseMs = 120.0;
 constexpr int masteringAttempts = 6;
 constexpr double rumbleHz = 25.0;        // below the lowest note (D1 at 37 Hz, in the kick)
 constexpr double monoBelowHz = 250.0;    // the bass, kick and the cello's low strings sit under it
-// The strings' and choir's samples are recorded wide, nearly uncorrelated between the channels;
-// at full width a mono fold-down loses 3 dB and more of them.
-constexpr double sideGain = 0.75;
 constexpr double crossfadeSeconds = 0.1;  // between one section's equaliser and the next
 
 int writeBytes(const std::filesystem::path& path, const void* bytes, size_t size) {
@@ -100,13 +97,23 @@ int writeMusic(const std::string& dir, std::vector<SectionGain>& limiting) {
     const Score& score = pieceScore();
     std::vector<MidiEvent> events;
     if (!sequenceScore(score, sampleRate, events)) return 0;
+    double channelWidth[synthChannels];
+    std::fill_n(channelWidth, synthChannels, 1.0);
+    for (const Instrument& instrument : score.instruments) {
+        if (instrument.channel < 0 || instrument.channel >= synthChannels) {
+            std::fprintf(stderr, "music: %s plays on channel %d, past the synth's %d\n",
+                         instrument.name, instrument.channel, synthChannels);
+            return 0;
+        }
+        channelWidth[instrument.channel] = instrument.width;
+    }
     StereoPcm mix;
     if (!renderEvents(events, std::llround(score.lengthSeconds * sampleRate), sampleRate,
-                      soundFont, mix)) {
+                      soundFont, channelWidth, mix)) {
         return 0;
     }
     highPass(mix, rumbleHz);
-    narrowStereo(mix, monoBelowHz, sideGain);
+    monoBelow(mix, monoBelowHz);
     equalizeSections(mix, score, crossfadeSeconds);
     fadeOut(mix, score.fadeFromSeconds, score.silentFromSeconds);
     Loudness raw{};

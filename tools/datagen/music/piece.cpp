@@ -23,27 +23,29 @@ enum InstrumentId {
 };
 
 static const Instrument instruments[] = {
-    // Kick, bass and cello sit in the centre; the mix makes everything below 200 Hz mono anyway.
-    // name            channel program volume pan reverb chorus
-    {"strings",              0,     48,   100,  64,    70,     0},
-    {"soft strings",         1,     49,    95,  56,    75,     0},
-    {"space pad",            2,     91,    80,  64,    70,     0},
-    {"choir",                3,     52,    85,  72,    85,     0},
-    {"synth bass",           4,     39,   100,  64,    10,     0},
-    {"saw arpeggio",         5,     81,    70,  48,    55,     0},
-    {"horn",                 6,     60,   115,  60,    60,     0},
-    {"brass",                7,     61,    95,  70,    60,     0},
-    {"timpani",              8,     47,   105,  64,    60,     0},
-    {"celesta",             10,      8,    95,  84,    85,     0},
-    {"drum kit",             9,      0,    95,  64,    30,     0},
-    {"flute",               11,     73,   100,  74,    65,     0},
-    {"oboe",                12,     68,    92,  50,    65,     0},
-    {"clarinet",            13,     71,    85,  84,    65,     0},
-    {"pizzicato",           14,     45,    95,  48,    55,     0},
-    {"harp",                15,     46,    95,  84,    65,     0},
-    {"nylon guitar",        16,     24,    85,  40,    50,     0},
-    {"cello",               17,     42,    90,  64,    60,     0},
-    {"piano",               18,      0,   115,  64,    60,     0},
+    // Kick, bass and cello sit in the centre; the mix makes everything below 250 Hz mono anyway.
+    // The soundfont's strings, choir and piano are recorded wide, their channels nearly unrelated,
+    // so a mono fold-down would lose 3 dB of them; they are narrowed.
+    // name            channel program volume pan reverb width
+    {"strings",              0,     48,   100,  64,    70,  0.5},
+    {"soft strings",         1,     49,    95,  56,    75,  0.5},
+    {"space pad",            2,     91,    80,  64,    70,  1.0},
+    {"choir",                3,     52,    85,  72,    85,  0.5},
+    {"synth bass",           4,     39,   100,  64,    10,  1.0},
+    {"saw arpeggio",         5,     81,    85,  48,    55,  1.0},
+    {"horn",                 6,     60,   115,  60,    60,  1.0},
+    {"brass",                7,     61,    95,  70,    60,  1.0},
+    {"timpani",              8,     47,   105,  64,    60,  1.0},
+    {"celesta",             10,      8,    95,  84,    85,  1.0},
+    {"drum kit",             9,      0,    95,  64,    30,  1.0},
+    {"flute",               11,     73,   100,  74,    65,  1.0},
+    {"oboe",                12,     68,    92,  50,    65,  1.0},
+    {"clarinet",            13,     71,    85,  84,    65,  1.0},
+    {"pizzicato",           14,     45,    95,  48,    55,  1.0},
+    {"harp",                15,     46,    95,  84,    65,  1.0},
+    {"nylon guitar",        16,     24,    85,  40,    50,  1.0},
+    {"cello",               17,     42,    90,  64,    60,  1.0},
+    {"piano",               18,      0,   115,  64,    60,  0.5},
 };
 
 static const Line lines[] = {
@@ -187,10 +189,11 @@ static const Swell swells[] = {
 
 static const SectionBand tone[] = {
     // section  kind             Hz  gain dB  q
-    {darts,    lowShelfFilter,  200,    -3.0, 0},    // the bass and kick boom in a bare texture
-    {darts,    highShelfFilter, 4000,    3.0, 0},    // and the hats sit too far back
-    {ring,     peakingFilter,   500,    -3.0, 1.0},  // horn, brass and pad crowd the low mids
-    {ring,     highShelfFilter, 4000,    2.0, 0},
+    {darts,    lowShelfFilter,  200,    -5.0, 0},    // the bass and kick boom in a bare texture
+    {darts,    highShelfFilter, 2500,    6.0, 0},    // and the hats and arpeggio sit too far back
+    {ring,     lowShelfFilter,  150,    -2.0, 0},
+    {ring,     peakingFilter,   500,    -4.0, 1.0},  // horn, brass and pad crowd the low mids
+    {ring,     highShelfFilter, 3000,    4.0, 0},
     {woods,    highShelfFilter, 3500,    7.0, 0},    // harp, flute and strings sound dull
     {woods,    lowShelfFilter,  150,     4.0, 0},    // some ground under the cello
     {credits,  highShelfFilter, 3500,    7.0, 0},

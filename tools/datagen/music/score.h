@@ -26,7 +26,7 @@ struct Instrument {
     int volume;   // CC 7
     int pan;      // CC 10, 64 = centre
     int reverb;   // CC 91
-    int chorus;   // CC 93
+    double width;  // of the instrument's own stereo samples: 1 as recorded, 0 folded to mono
 };
 
 // Notes of one instrument, written in the section's step grid and played from `bar` for `bars`
