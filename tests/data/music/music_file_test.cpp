@@ -207,7 +207,7 @@ TEST(MusicFile, LosesAtMost2DbInAMonoFoldDownInAnyOctave) {
 TEST(MusicFile, BalancesTheOctavesFrom125HzTo4KhzAgainstPinkNoise) {
     const auto& sections = sectionOctaves();
     ASSERT_EQ(sections.size(), std::size(stretches));
-    const std::string pink = "-f lavfi -i anoisesrc=color=pink:seed=7:duration=30:sample_rate=44100";
+    const std::string pink = pinkNoiseInput(30);
     for (size_t s = 1; s < sections.size(); ++s) {
         double lowest = INFINITY, highest = -INFINITY;
         std::printf("against pink %-8s", stretches[s].name);

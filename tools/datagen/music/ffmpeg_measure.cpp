@@ -175,3 +175,10 @@ int measureLoudnessCurve(const std::string& input, std::vector<LoudnessReading>&
     if (readings.empty()) return fail("loudness curve", log);
     return 1;
 }
+
+std::string pinkNoiseInput(double seconds) {
+    char input[128];
+    std::snprintf(input, sizeof input,
+                  "-f lavfi -i anoisesrc=color=pink:seed=7:duration=%g:sample_rate=44100", seconds);
+    return input;
+}

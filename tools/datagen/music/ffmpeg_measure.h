@@ -64,3 +64,7 @@ int measurePhase(const std::string& input, const std::string& filter, double& ph
 // skirts steep enough to tell neighbouring octaves apart. Pink noise, which carries the same
 // power in every octave, comes out of every such band at the same level.
 std::string octaveBand(double centreHz);
+
+// An ffmpeg input of pink noise, the same on every run: the reference a tonal balance is read
+// against.
+std::string pinkNoiseInput(double seconds);

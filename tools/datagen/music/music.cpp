@@ -71,7 +71,7 @@ std::vector<SectionGain> sectionGains(const Score& score, const std::vector<floa
         const size_t end = std::min(gain.size(), size_t(std::llround(to * rate)));
         double sum = 0, most = 0;
         for (size_t i = first; i < end; ++i) {
-            const double reduction = -20.0 * std::log10(gain[i]);
+            const double reduction = gain[i] < 1.0f ? -20.0 * std::log10(gain[i]) : 0.0;
             sum += reduction;
             most = std::fmax(most, reduction);
         }

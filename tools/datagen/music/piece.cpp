@@ -194,7 +194,7 @@ static const SectionBand tone[] = {
     {ring,     lowShelfFilter,  150,    -2.0, 0},
     {ring,     peakingFilter,   500,    -4.0, 1.0},  // horn, brass and pad crowd the low mids
     {ring,     highShelfFilter, 3000,    4.0, 0},
-    {woods,    highShelfFilter, 3500,    7.0, 0},    // harp, flute and strings sound dull
+    {woods,    highShelfFilter, 3000,    8.0, 0},    // harp, flute and strings sound dull
     {woods,    lowShelfFilter,  150,     4.0, 0},    // some ground under the cello
     {credits,  highShelfFilter, 3500,    7.0, 0},
 };
