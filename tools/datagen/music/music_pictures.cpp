@@ -56,15 +56,18 @@ std::string markFilters(const std::vector<Mark>& marks) {
     return filters;
 }
 
-int convert(const std::string& input, const std::string& filters, const std::filesystem::path& png) {
+// Runs ffmpeg with the given inputs, filters and output options, writing the picture to png.
+int writePng(const std::string& arguments, const std::filesystem::path& png) {
     std::string log;
-    if (runFfmpeg("-y " + input + " -lavfi " + shellQuoted(filters) + " -frames:v 1 " +
-                      shellQuoted(png.string()),
-                  log) != 0) {
+    if (runFfmpeg("-y " + arguments + " " + shellQuoted(png.string()), log) != 0) {
         std::fprintf(stderr, "%s\n", log.c_str());
         return 0;
     }
     return 1;
+}
+
+int convert(const std::string& input, const std::string& filters, const std::filesystem::path& png) {
+    return writePng(input + " -lavfi " + shellQuoted(filters) + " -frames:v 1", png);
 }
 
 int curveY(double lufs) {
@@ -174,14 +177,7 @@ int writePhasePicture(const std::string& music, const std::vector<Stretch>& stre
         stack += "[v" + n + "]";
     }
     graph += stack + "hstack=inputs=" + std::to_string(stretches.size());
-    std::string log;
-    if (runFfmpeg("-y " + inputs + "-filter_complex " + shellQuoted(graph) + " -update 1 " +
-                      shellQuoted(png.string()),
-                  log) != 0) {
-        std::fprintf(stderr, "%s\n", log.c_str());
-        return 0;
-    }
-    return 1;
+    return writePng(inputs + "-filter_complex " + shellQuoted(graph) + " -update 1", png);
 }
 
 // Bars of each section's octaves against pink noise, grouped by octave; 0 dB is pink's balance.
