@@ -29,7 +29,7 @@ constexpr double firstCeilingDb = -1.5;     // the limiter's sample-peak ceiling
 constexpr double attackMs = 1.5;
 constexpr double releaseMs = 120.0;
 constexpr int masteringAttempts = 6;
-constexpr double rumbleHz = 25.0;        // below the lowest note (D1 at 37 Hz, in the kick)
+constexpr double rumbleHz = 25.0;        // under the kick and the lowest note (C2, 65 Hz)
 constexpr double monoBelowHz = 250.0;    // the bass, kick and the cello's low strings sit under it
 constexpr double crossfadeSeconds = 0.1;  // between one section's equaliser and the next
 
