@@ -78,11 +78,12 @@ TEST(MusicNotation, TokensGiveStepsLengthsAndStacks) {
 
 // A two-bar section at 2 s, 60 beats a minute, two steps a beat: one step is half a second.
 const Section twoBars[] = {{"test", 2.0, 60, 4, 2, 2, "C G"}};
-const Instrument twoInstruments[] = {{"lead", 0, 80, 100, 64, 0, 0}, {"kit", 9, 0, 100, 64, 0, 0}};
+const Instrument twoInstruments[] = {{"lead", 0, 80, 100, 64, 0, 1.0},
+                                     {"kit", 9, 0, 100, 64, 0, 1.0}};
 
 Score fixture(std::span<const Line> lines, std::span<const DrumLine> drums,
               std::span<const Swell> swells) {
-    return Score{twoBars, twoInstruments, lines, drums, swells, 1, 10.0, 10.5, 11.0};
+    return Score{twoBars, twoInstruments, lines, drums, swells, 1, 10.0, 10.5, 11.0, {}};
 }
 
 std::vector<MidiEvent> only(const std::vector<MidiEvent>& events, MidiKind kind) {

@@ -66,6 +66,7 @@ int measureLoudness(const std::string& input, Loudness& loudness) {
     const size_t summary = log.find("Summary:");
     if (summary == std::string::npos ||
         !readAfter(log, summary, "I:", loudness.integratedLufs) ||
+        !readAfter(log, summary, "LRA:", loudness.rangeLu) ||
         !readAfter(log, log.find("True peak:", summary), "Peak:", loudness.truePeakDbtp)) {
         return fail("loudness", log);
     }
@@ -82,6 +83,76 @@ int measureLevels(const std::string& input, const std::string& filter, Levels& l
         return fail("levels", log);
     }
     return 1;
+}
+
+int measureChannels(const std::string& input, const std::string& filter,
+                    std::vector<ChannelLevels>& channels) {
+    std::string log;
+    const std::string chain = (filter.empty() ? "" : filter + ",") +
+                              "astats=measure_perchannel=DC_offset+RMS_level:measure_overall=none";
+    if (runFfmpeg(input + " -af " + shellQuoted(chain) + " -f null -", log) != 0) {
+        return fail("channel levels", log);
+    }
+    channels.clear();
+    for (size_t at = log.find("Channel:"); at != std::string::npos;
+         at = log.find("Channel:", at + 1)) {
+        ChannelLevels channel{};
+        if (!readAfter(log, at, "DC offset:", channel.dcOffset) ||
+            !readAfter(log, at, "RMS level dB:", channel.rmsDb)) {
+            return fail("channel levels", log);
+        }
+        channels.push_back(channel);
+    }
+    if (channels.empty()) return fail("channel levels", log);
+    return 1;
+}
+
+// Every number that follows `key=` in the log, in order.
+static std::vector<double> valuesAfter(const std::string& log, const std::string& key) {
+    std::vector<double> values;
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        double value = 0;
+        if (readAfter(log, at, key.c_str(), value)) values.push_back(value);
+    }
+    return values;
+}
+
+int measureLevelCurve(const std::string& input, double windowSeconds, std::vector<double>& rmsDb) {
+    std::string log;
+    const std::string key = "lavfi.astats.Overall.RMS_level=";
+    const std::string chain =
+        "aresample=44100,asetnsamples=n=" + std::to_string(std::lround(windowSeconds * 44100)) +
+        ",astats=metadata=1:reset=1:measure_perchannel=none,ametadata=print:key=" +
+        key.substr(0, key.size() - 1);
+    if (runFfmpeg(input + " -af " + shellQuoted(chain) + " -f null -", log) != 0) {
+        return fail("level curve", log);
+    }
+    rmsDb = valuesAfter(log, key);
+    if (rmsDb.empty()) return fail("level curve", log);
+    return 1;
+}
+
+int measurePhase(const std::string& input, const std::string& filter, double& phase) {
+    std::string log;
+    const std::string key = "lavfi.aphasemeter.phase=";
+    const std::string chain = (filter.empty() ? "" : filter + ",") +
+                              "aphasemeter=video=0,ametadata=print:key=" +
+                              key.substr(0, key.size() - 1);
+    if (runFfmpeg(input + " -af " + shellQuoted(chain) + " -f null -", log) != 0) {
+        return fail("phase", log);
+    }
+    const std::vector<double> phases = valuesAfter(log, key);
+    if (phases.empty()) return fail("phase", log);
+    double sum = 0;
+    for (double p : phases) sum += p;
+    phase = sum / phases.size();
+    return 1;
+}
+
+std::string octaveBand(double centreHz) {
+    char band[64];
+    std::snprintf(band, sizeof band, "bandpass=f=%g:width_type=o:width=1", centreHz);
+    return std::string(band) + "," + band;
 }
 
 int measureLoudnessCurve(const std::string& input, std::vector<LoudnessReading>& readings) {
@@ -103,4 +174,11 @@ int measureLoudnessCurve(const std::string& input, std::vector<LoudnessReading>&
     }
     if (readings.empty()) return fail("loudness curve", log);
     return 1;
+}
+
+std::string pinkNoiseInput(double seconds) {
+    char input[128];
+    std::snprintf(input, sizeof input,
+                  "-f lavfi -i anoisesrc=color=pink:seed=7:duration=%g:sample_rate=44100", seconds);
+    return input;
 }

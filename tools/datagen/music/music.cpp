@@ -1,7 +1,9 @@
 // writeMusic: the piece of piece.cpp, sequenced, rendered through the General MIDI soundfont,
-// mastered to the streaming loudness norm and encoded as MP3.
+// mixed (no rumble, a mono low end, each section's own equaliser), mastered to the streaming
+// loudness norm and encoded as MP3.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "tools/datagen/music/ffmpeg_measure.h"
 #include "tools/datagen/music/mastering.h"
 #include "tools/datagen/music/mp3_encode.h"
+#include "tools/datagen/music/music.h"
 #include "tools/datagen/music/sequence.h"
 #include "tools/datagen/music/synth_render.h"
 
@@ -26,6 +29,9 @@ constexpr double firstCeilingDb = -1.5;     // the limiter's sample-peak ceiling
 constexpr double attackMs = 1.5;
 constexpr double releaseMs = 120.0;
 constexpr int masteringAttempts = 6;
+constexpr double rumbleHz = 25.0;        // under the kick and the lowest note (C2, 65 Hz)
+constexpr double monoBelowHz = 250.0;    // the bass, kick and the cello's low strings sit under it
+constexpr double crossfadeSeconds = 0.1;  // between one section's equaliser and the next
 
 int writeBytes(const std::filesystem::path& path, const void* bytes, size_t size) {
     std::ofstream out(path, std::ios::binary);
@@ -54,17 +60,61 @@ int measurePcm(const StereoPcm& pcm, Loudness& loudness) {
     return measured;
 }
 
+// The limiter's gain reduction over each section, from the gain it applied to every frame.
+std::vector<SectionGain> sectionGains(const Score& score, const std::vector<float>& gain,
+                                      int rate) {
+    std::vector<SectionGain> sections;
+    for (size_t s = 0; s < score.sections.size(); ++s) {
+        const double to = s + 1 < score.sections.size() ? score.sections[s + 1].startSeconds
+                                                        : score.fadeFromSeconds;
+        const size_t first = std::llround(score.sections[s].startSeconds * rate);
+        const size_t end = std::min(gain.size(), size_t(std::llround(to * rate)));
+        double sum = 0, most = 0;
+        for (size_t i = first; i < end; ++i) {
+            const double reduction = gain[i] < 1.0f ? -20.0 * std::log10(gain[i]) : 0.0;
+            sum += reduction;
+            most = std::fmax(most, reduction);
+        }
+        sections.push_back({score.sections[s].name, end > first ? sum / double(end - first) : 0.0,
+                            most});
+    }
+    return sections;
+}
+
 }  // namespace
 
 int writeMusic(const std::string& dir) {
+    std::vector<SectionGain> limiting;
+    if (!writeMusic(dir, limiting)) return 0;
+    for (const SectionGain& section : limiting) {
+        std::printf("music: limiter over the %-7s %.2f dB on average, %.2f dB at most\n",
+                    section.name, section.meanReductionDb, section.mostReductionDb);
+    }
+    return 1;
+}
+
+int writeMusic(const std::string& dir, std::vector<SectionGain>& limiting) {
     const Score& score = pieceScore();
     std::vector<MidiEvent> events;
     if (!sequenceScore(score, sampleRate, events)) return 0;
+    double channelWidth[synthChannels];
+    std::fill_n(channelWidth, synthChannels, 1.0);
+    for (const Instrument& instrument : score.instruments) {
+        if (instrument.channel < 0 || instrument.channel >= synthChannels) {
+            std::fprintf(stderr, "music: %s plays on channel %d, past the synth's %d\n",
+                         instrument.name, instrument.channel, synthChannels);
+            return 0;
+        }
+        channelWidth[instrument.channel] = instrument.width;
+    }
     StereoPcm mix;
     if (!renderEvents(events, std::llround(score.lengthSeconds * sampleRate), sampleRate,
-                      soundFont, mix)) {
+                      soundFont, channelWidth, mix)) {
         return 0;
     }
+    highPass(mix, rumbleHz);
+    monoBelow(mix, monoBelowHz);
+    equalizeSections(mix, score, crossfadeSeconds);
     fadeOut(mix, score.fadeFromSeconds, score.silentFromSeconds);
     Loudness raw{};
     if (!measurePcm(mix, raw)) return 0;
@@ -79,7 +129,8 @@ int writeMusic(const std::string& dir) {
     for (int attempt = 0; attempt < masteringAttempts; ++attempt) {
         StereoPcm master = mix;
         applyGain(master, gainDb);
-        limitPeaks(master, ceilingDb, attackMs, releaseMs);
+        std::vector<float> gain;
+        limitPeaks(master, ceilingDb, attackMs, releaseMs, gain);
         Loudness limited{};
         if (!measurePcm(master, limited)) return 0;
         if (std::fabs(limited.integratedLufs - targetLufs) > loudnessTolerance) {
@@ -97,7 +148,10 @@ int writeMusic(const std::string& dir) {
                     "LUFS %.1f dBTP\n",
                     raw.integratedLufs, raw.truePeakDbtp, gainDb, ceilingDb,
                     result.integratedLufs, result.truePeakDbtp);
-        if (result.truePeakDbtp <= truePeakLimitDbtp) return 1;
+        if (result.truePeakDbtp <= truePeakLimitDbtp) {
+            limiting = sectionGains(score, gain, sampleRate);
+            return 1;
+        }
         ceilingDb -= result.truePeakDbtp - truePeakLimitDbtp + 0.1;
     }
     std::fprintf(stderr, "music: mastering did not reach %.0f LUFS below %.1f dBTP\n", targetLufs,

@@ -23,40 +23,45 @@ enum InstrumentId {
 };
 
 static const Instrument instruments[] = {
-    // name            channel program volume pan reverb chorus
-    {"strings",              0,     48,   100,  64,    70,    10},
-    {"soft strings",         1,     49,    95,  56,    75,    10},
-    {"warm pad",             2,     89,    80,  64,    70,    30},
-    {"choir",                3,     52,    85,  72,    85,    10},
-    {"synth bass",           4,     38,   100,  64,    10,     0},
-    {"saw arpeggio",         5,     81,    52,  40,    55,    50},
-    {"horn",                 6,     60,   115,  60,    60,     0},
-    {"brass",                7,     61,    95,  70,    60,     0},
-    {"timpani",              8,     47,   105,  64,    60,     0},
-    {"celesta",             10,      8,    95,  84,    85,    20},
-    {"drum kit",             9,      0,    95,  64,    30,     0},
-    {"flute",               11,     73,   100,  74,    65,     0},
-    {"oboe",                12,     68,    92,  50,    65,     0},
-    {"clarinet",            13,     71,    85,  84,    65,     0},
-    {"pizzicato",           14,     45,    95,  40,    55,     0},
-    {"harp",                15,     46,    95,  92,    65,     0},
-    {"nylon guitar",        16,     24,    85,  30,    50,     0},
-    {"cello",               17,     42,    90,  60,    60,     0},
-    {"piano",               18,      0,   115,  64,    60,     0},
+    // Kick, bass and cello sit in the centre; the mix makes everything below 250 Hz mono anyway.
+    // The soundfont's strings, choir and piano are recorded wide, their channels nearly unrelated,
+    // so a mono fold-down would lose 3 dB of them; they are narrowed.
+    // name            channel program volume pan reverb width
+    {"strings",              0,     48,   100,  64,    70,  0.5},
+    {"soft strings",         1,     49,    95,  56,    75,  0.5},
+    {"space pad",            2,     91,    80,  64,    70,  1.0},
+    {"choir",                3,     52,    85,  72,    85,  0.5},
+    {"synth bass",           4,     39,   100,  64,    10,  1.0},
+    {"saw arpeggio",         5,     81,    85,  48,    55,  1.0},
+    {"horn",                 6,     60,   115,  60,    60,  1.0},
+    {"brass",                7,     61,    95,  70,    60,  1.0},
+    {"timpani",              8,     47,   105,  64,    60,  1.0},
+    {"celesta",             10,      8,    95,  84,    85,  1.0},
+    {"drum kit",             9,      0,    95,  64,    30,  1.0},
+    {"flute",               11,     73,   100,  74,    65,  1.0},
+    {"oboe",                12,     68,    92,  50,    65,  1.0},
+    {"clarinet",            13,     71,    85,  84,    65,  1.0},
+    {"pizzicato",           14,     45,    95,  48,    55,  1.0},
+    {"harp",                15,     46,    95,  84,    65,  1.0},
+    {"nylon guitar",        16,     24,    85,  40,    50,  1.0},
+    {"cello",               17,     42,    90,  64,    60,  1.0},
+    {"piano",               18,      0,   115,  64,    60,  0.5},
 };
 
 static const Line lines[] = {
     // section bar bars instrument  vel oct  notes
-    // Logo: a D minor chord out of silence, a celesta figure as the picture appears, a timpani
-    // roll on the dominant into the beat.
+    // Logo: a D minor chord out of silence that grows into the beat, a celesta figure as the
+    // picture appears, a timpani roll on the dominant into the beat. The choir's added ninth sits
+    // an octave above the celesta's F5, not against it.
     {logo,      0,  2, strings,      90, 0, "D2/A2/D3/A3/D4/F4:56"},
-    {logo,      0,  2, choir,        75, 0, "A4/D5/E5:56"},
+    {logo,      0,  2, choir,        75, 0, "A4/D5/E6:56"},
     {logo,      0,  2, celesta,      80, 0, "r:12 D6:4 A5 F5 E5 D5:8 F5:4 E5 C5 D5:8"},
     {logo,      1,  1, timpani,      90, 0, "r:16 A2:1*12"},
     // Dart formations: five-bar phrases over i-VI-III-VII-V.
     {darts,     0, 15, pad,          72, 0, "D4/F4/A4:16 D4/F4/Bb4 C4/F4/A4 C4/E4/G4 C#4/E4/A4"},
     {darts,     0,  5, bass,        100, 2, "1:2 1 8 1 1 1 8 1"},
     {darts,     5,  8, bass,        105, 2, "1:2 1 8 1 1:1 1 5:2 8 1"},
+    {darts,     0,  5, arp,          55, 3, "1:1 5 8 5 10 5 8 5"},
     {darts,     5,  8, arp,          70, 3, "1:1 5 8 5 10 5 8 5"},
     {darts,    10,  3, strings,      80, 0, "A4:8 F4:4 D5 D5:8 C5:4 Bb4 A4:8 C5:4 F5"},
     // The build: bass and beat drop out, the strings climb to the theme's first note.
@@ -77,6 +82,8 @@ static const Line lines[] = {
     {ring,     12,  1, brass,       110, 0, "D3/A3/D4/F4:8"},
     {ring,      0, 12, bass,        105, 2, "1:2 1 8 1 1:1 1 5:2 8 1"},
     {ring,     12,  1, bass,        105, 2, "1:12"},
+    // A harp pickup on the dominant carries the ring's last chord into the 6/8.
+    {ring,     13,  1, harp,         90, 0, "r:8 A3:2 C#4 E4 A4"},
     {ring,      0, 12, pad,          72, 0, "D4/F4/A4:16 D4/F4/Bb4 C4/F4/A4 C4/E4/G4 D4/F4/A4 D4/F4/Bb4 C4/E4/G4 C#4/E4/A4 D4/G4/Bb4 D4/F4/Bb4 C4/E4/G4 C#4/E4/A4"},
     {ring,     12,  2, pad,          72, 0, "D4/F4/A4:32"},
     {ring,      0, 12, arp,          62, 3, "1:1 5 8 5 10 5 8 5"},
@@ -97,19 +104,20 @@ static const Line lines[] = {
     {woods,    10,  4, oboe,         90, 0, "D5:4 F#5:2 A5:4 F#5:2 G5:4 F#5:2 D5:4 B4:2 C#5:4 D5:2 E5:4 A4:2 A4:12"},
     // Credits: G major; piano alone, the flute's tune over strings, the piano's answer, thinning
     // to a last chord.
-    {credits,   0,  2, piano,        74, 3, "1:2 5 8 10 12 10 8 5"},
-    {credits,   2,  8, piano,        58, 3, "1:2 5 8 10 12 10 8 5"},
-    {credits,  10, 10, piano,        52, 2, "1:2 5 8 10 12 10 8 5"},
-    {credits,  20,  2, piano,        55, 2, "1/5/8/10/12:32"},
-    {credits,   2,  4, flute,        85, 0, "B5:6 A5:2 G5:4 D5 F#5:6 E5:2 D5:8 E5:4 G5 B5:6 A5:2 G5:12 E5:4"},
-    {credits,   6,  4, flute,        85, 0, "B5:6 A5:2 G5:4 B5 A5:6 F#5:2 D5:8 E5:4 G5 C6:6 B5:2 A5:16"},
-    {credits,  10,  4, piano,        74, 0, "G5:6 F#5:2 E5:4 B4 C5:6 D5:2 E5:8 D5:6 B4:2 G4:4 B4 A4:12 F#4:4"},
-    {credits,  14,  5, piano,        72, 0, "G4:6 A4:2 B4:4 E5 E5:6 D5:2 C5:8 C5:6 B4:2 A4:4 E5 D5:8 C5:4 A4 B4:16"},
-    {credits,   2, 12, softStrings,  55, 3, "1/5/10:16"},
-    {credits,   2, 14, cello,        62, 2, "1:16"},
-    {credits,   6,  4, harp,         50, 4, "8:4 5 3 1"},
-    {credits,   2, 18, pad,          50, 3, "1/5/10:16"},
-    {credits,  20,  2, pad,          50, 3, "1/5/10:32"},
+    // The strings and cello hold the ground under the piano from the first bar to the last chord.
+    {credits,   0,  2, piano,        90, 3, "1:2 5 8 10 12 10 8 5"},
+    {credits,   2,  8, piano,        78, 3, "1:2 5 8 10 12 10 8 5"},
+    {credits,  10, 10, piano,        74, 2, "1:2 5 8 10 12 10 8 5"},
+    {credits,  20,  2, piano,        76, 2, "1/5/8/10/12:32"},
+    {credits,   2,  4, flute,        95, 0, "B5:6 A5:2 G5:4 D5 F#5:6 E5:2 D5:8 E5:4 G5 B5:6 A5:2 G5:12 E5:4"},
+    {credits,   6,  4, flute,        95, 0, "B5:6 A5:2 G5:4 B5 A5:6 F#5:2 D5:8 E5:4 G5 C6:6 B5:2 A5:16"},
+    {credits,  10,  4, piano,        92, 0, "G5:6 F#5:2 E5:4 B4 C5:6 D5:2 E5:8 D5:6 B4:2 G4:4 B4 A4:12 F#4:4"},
+    {credits,  14,  5, piano,        90, 0, "G4:6 A4:2 B4:4 E5 E5:6 D5:2 C5:8 C5:6 B4:2 A4:4 E5 D5:8 C5:4 A4 B4:16"},
+    {credits,   0, 20, softStrings,  72, 3, "1/5/10:16"},
+    {credits,   0, 20, cello,        80, 2, "1:16"},
+    {credits,   6,  4, harp,         70, 4, "8:4 5 3 1"},
+    {credits,   2, 18, pad,          70, 3, "1/5/10:16"},
+    {credits,  20,  2, pad,          70, 3, "1/5/10:32"},
 };
 
 // General MIDI drum keys.
@@ -157,23 +165,42 @@ static const DrumLine drumLines[] = {
 
 static const Swell swells[] = {
     // from    to  instrument   from  to
-    {  0.0,   2.5, strings,        0, 127},  // the logo fades in
-    {  0.0,   2.5, choir,          0, 127},
-    {  4.5,   7.0, strings,      127,  40},  // and out
-    {  4.5,   7.0, choir,        127,  40},
+    {  0.0,   2.5, strings,        0,  60},  // the logo fades in
+    {  0.0,   2.5, choir,          0,  60},
+    {  2.5,   7.0, strings,       60, 100},  // and grows into the beat
+    {  2.5,   7.0, choir,         60, 100},
     {  5.5,   7.0, timpani,       40, 127},
     { 26.0,  26.0, strings,      127, 127},
     { 33.0,  37.0, strings,       80, 127},  // the build
     { 35.0,  37.0, timpani,       50, 127},
-    { 62.0,  64.9, strings,      127,   0},  // the ring backs away
-    { 62.0,  64.9, pad,          127,   0},
+    { 37.0,  37.0, drums,        105, 105},  // the ring rides on the theme, not on the beat
+    { 37.0,  37.0, bass,         105, 105},
+    { 37.0,  37.0, pad,          105, 105},
+    { 37.0,  37.0, brass,        110, 110},
+    { 62.0,  64.9, strings,      127,  60},  // the ring backs away, its chord ringing into the 6/8
+    { 62.0,  64.9, pad,          105,  40},
+    { 65.0,  65.0, drums,        127, 127},
+    { 65.0,  65.0, bass,         127, 127},
+    { 65.0,  65.0, brass,        127, 127},
     { 90.0,  90.0, pad,          127, 127},
     {160.0, 166.0, pad,          127,   0},  // the last chord dies away
     {161.0, 166.0, piano,        127,   0},
 };
 
+static const SectionBand tone[] = {
+    // section  kind             Hz  gain dB  q
+    {darts,    lowShelfFilter,  200,    -5.0, 0},    // the bass and kick boom in a bare texture
+    {darts,    highShelfFilter, 2500,    6.0, 0},    // and the hats and arpeggio sit too far back
+    {ring,     lowShelfFilter,  150,    -2.0, 0},
+    {ring,     peakingFilter,   500,    -4.0, 1.0},  // horn, brass and pad crowd the low mids
+    {ring,     highShelfFilter, 3000,    4.0, 0},
+    {woods,    highShelfFilter, 3000,    8.0, 0},    // harp, flute and strings sound dull
+    {woods,    lowShelfFilter,  150,     4.0, 0},    // some ground under the cello
+    {credits,  highShelfFilter, 3500,    7.0, 0},
+};
+
 static const Score score = {sections, instruments, lines, drumLines, swells, drums,
-                           166.0, 167.5, 170.0};
+                           166.0, 167.5, 170.0, tone};
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 // events.
 #include <span>
 
+#include "tools/datagen/music/biquad.h"
+
 // One stretch of the piece in one metre and tempo. Its bars start at startSeconds of show time
 // (time since the music started) and follow one another without gaps.
 struct Section {
@@ -24,7 +26,7 @@ struct Instrument {
     int volume;   // CC 7
     int pan;      // CC 10, 64 = centre
     int reverb;   // CC 91
-    int chorus;   // CC 93
+    double width;  // of the instrument's own stereo samples: 1 as recorded, 0 folded to mono
 };
 
 // Notes of one instrument, written in the section's step grid and played from `bar` for `bars`
@@ -68,6 +70,15 @@ struct Swell {
     int toValue;
 };
 
+// One band of the producer's equaliser over everything in one section (not one instrument).
+struct SectionBand {
+    int section;
+    FilterKind kind;
+    double frequencyHz;
+    double gainDb;
+    double q;  // the peaking filter's width; the shelves ignore it
+};
+
 struct Score {
     std::span<const Section> sections;
     std::span<const Instrument> instruments;
@@ -78,6 +89,7 @@ struct Score {
     double fadeFromSeconds;  // where the master fade to silence begins,
     double silentFromSeconds;  // where it reaches silence
     double lengthSeconds;    // the rendered length, silence at the end included
+    std::span<const SectionBand> tone;
 };
 
 // The show's piece.

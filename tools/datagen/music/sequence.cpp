@@ -8,7 +8,7 @@
 
 namespace {
 
-enum Controller { ccVolume = 7, ccPan = 10, ccExpression = 11, ccReverb = 91, ccChorus = 93 };
+enum Controller { ccVolume = 7, ccPan = 10, ccExpression = 11, ccReverb = 91 };
 
 struct SectionGrid {
     const Section* section;
@@ -104,9 +104,8 @@ int sequenceScore(const Score& score, int sampleRate, std::vector<MidiEvent>& ev
         if (instrument.channel != 9) {
             events.push_back({0, midiProgram, instrument.channel, instrument.program, 0});
         }
-        const int controls[5][2] = {{ccVolume, instrument.volume}, {ccPan, instrument.pan},
-                                    {ccReverb, instrument.reverb}, {ccChorus, instrument.chorus},
-                                    {ccExpression, 127}};
+        const int controls[4][2] = {{ccVolume, instrument.volume}, {ccPan, instrument.pan},
+                                    {ccReverb, instrument.reverb}, {ccExpression, 127}};
         for (const auto& control : controls) {
             events.push_back({0, midiControl, instrument.channel, control[0], control[1]});
         }
