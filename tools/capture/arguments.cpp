@@ -317,6 +317,8 @@ std::string captureUsage() {
         "  --step MS        check's show time between frames, " + allowed("--step") +
         "; default 16\n"
         "\n"
-        "An option's value may also be given as --opt=VALUE. Run in the folder that holds data/;\n"
-        "the parts begin at show times " + spokenList(starts, " and ") + " ms.\n";
+        "An option's value may also be given as --opt=VALUE. The show's data/ is the one in the\n"
+        "current folder if there is one, else the one beside the program or the installed one;\n"
+        "paths are relative to the current folder. The parts begin at show times " +
+        spokenList(starts, " and ") + " ms.\n";
 }
