@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 const char* const captureUsage =
-    "usage: vellmora-capture frames DIR --at MS[,MS...]\n"
-    "       vellmora-capture video FILE.mp4 [--fps N] [--scale K] [--until MS]\n"
+    "usage: vellmora-capture frames DIR --at MS[,MS...] [PICTURE]\n"
+    "       vellmora-capture video FILE.mp4 [--fps N] [--until MS] [PICTURE]\n"
     "       vellmora-capture bench [--json]\n"
     "       vellmora-capture check [--step MS]\n"
+    "PICTURE: [--scale K] drawn at K x 640 by K x 480, [--supersample N] drawn N times larger\n"
+    "and filtered down, or [--pixels K] the 640 x 480 picture enlarged by whole pixels.\n"
     "Run in the folder that holds data/. Times are show times in milliseconds.\n";
 
 namespace {
@@ -49,13 +52,18 @@ int parseOption(std::string_view option, std::string_view value, CaptureArgs& ar
         args.stepMs = static_cast<uint32_t>(number);
         return 1;
     }
+    if (args.command != CaptureCommand::Video && args.command != CaptureCommand::Frames) return 0;
+    for (auto [name, field] : {std::pair{"--scale", &args.scale},
+                               std::pair{"--supersample", &args.supersample},
+                               std::pair{"--pixels", &args.pixels}}) {
+        if (option == name && parseNumber(value, 1, 4, number)) {
+            *field = static_cast<int>(number);
+            return 1;
+        }
+    }
     if (args.command != CaptureCommand::Video) return 0;
     if (option == "--fps" && parseNumber(value, 1, 1000, number)) {
         args.fps = static_cast<int>(number);
-        return 1;
-    }
-    if (option == "--scale" && parseNumber(value, 1, 8, number)) {
-        args.scale = static_cast<int>(number);
         return 1;
     }
     if (option == "--until" && parseNumber(value, 1, UINT32_MAX, number)) {

@@ -15,6 +15,7 @@
 
 #include "platform/offscreen.h"
 #include "tools/capture/commands.h"
+#include "tools/capture/picture.h"
 #include "tools/capture/png_writer.h"
 #include "tools/capture/show_stepper.h"
 
@@ -32,12 +33,14 @@ std::string framePath(const std::string& dir, uint32_t showMs) {
 }
 
 // times ascending: all of them on the schedule, or a single one between two of its frames.
-int renderRun(const std::string& dir, const std::vector<uint32_t>& times) {
-    if (!offscreenOpen()) {
+int renderRun(const CaptureArgs& args, const std::vector<uint32_t>& times) {
+    if (!offscreenOpen(capturedDrawScale(args))) {
         std::fprintf(stderr, "vellmora-capture: no offscreen OpenGL context (EGL surfaceless)\n");
         return 1;
     }
-    std::vector<unsigned char> rgba(static_cast<size_t>(offscreenWidth) * offscreenHeight * 4);
+    std::vector<unsigned char> rgba(static_cast<size_t>(offscreenPictureWidth()) *
+                                    offscreenPictureHeight() * 4);
+    std::vector<unsigned char> scratch;
     uint64_t n = 0;
     int status = 0;
     for (uint32_t showMs : times) {
@@ -47,8 +50,9 @@ int renderRun(const std::string& dir, const std::vector<uint32_t>& times) {
         if (showScheduleMs(n, captureFps) == showMs) ++n;
         stepShowTo(showMs);
         offscreenReadPixels(rgba.data());
-        const std::string path = framePath(dir, showMs);
-        if (!writePng(path, rgba.data(), offscreenWidth, offscreenHeight)) {
+        const std::string path = framePath(args.output, showMs);
+        if (!writePng(path, capturedPicture(args, rgba.data(), scratch), capturedWidth(args),
+                      capturedHeight(args))) {
             std::fprintf(stderr, "vellmora-capture: cannot write %s\n", path.c_str());
             status = 1;
             break;
@@ -60,7 +64,7 @@ int renderRun(const std::string& dir, const std::vector<uint32_t>& times) {
     return status;
 }
 
-int renderRunInChild(const std::string& dir, const std::vector<uint32_t>& times) {
+int renderRunInChild(const CaptureArgs& args, const std::vector<uint32_t>& times) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) {
@@ -68,7 +72,7 @@ int renderRunInChild(const std::string& dir, const std::vector<uint32_t>& times)
         return 1;
     }
     if (child == 0) {
-        const int status = renderRun(dir, times);
+        const int status = renderRun(args, times);
         std::fflush(nullptr);
         _exit(status);
     }
@@ -80,6 +84,11 @@ int renderRunInChild(const std::string& dir, const std::vector<uint32_t>& times)
 }  // namespace
 
 int runFrames(const CaptureArgs& args) {
+    std::string error;
+    if (!checkPictureArgs(args, error)) {
+        std::fprintf(stderr, "vellmora-capture: %s\n", error.c_str());
+        return 2;
+    }
     if (args.atMs.back() >= showLengthMs()) {
         std::fprintf(stderr,
                      "vellmora-capture: show time %u is not before the show's end (%u ms)\n",
@@ -104,7 +113,7 @@ int runFrames(const CaptureArgs& args) {
     }
     for (const std::vector<uint32_t>& times : runs) {
         if (times.empty()) continue;
-        if (const int status = renderRunInChild(args.output, times)) return status;
+        if (const int status = renderRunInChild(args, times)) return status;
     }
     return 0;
 }
