@@ -150,7 +150,9 @@ int platformMakeCurrent(PlatformWindow* window, PlatformGLContext context) {
     }
     if (SDL_GL_MakeCurrent(window, context) != 0) return 0;
     SDL_GL_SetSwapInterval(1);  // refused by some drivers; the show then runs unsynchronised
-    return host.screenMode != screenScaled || createPictureFramebuffer(GL_RGB8, pictureWidth, pictureHeight, &host.picture);  // no alpha, as a window
+    // No alpha, as a window.
+    return host.screenMode != screenScaled ||
+           createPictureFramebuffer(GL_RGB8, pictureWidth, pictureHeight, &host.picture);
 }
 
 void platformDeleteGLContext(PlatformGLContext context) { SDL_GL_DeleteContext(context); }

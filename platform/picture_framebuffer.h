@@ -14,8 +14,8 @@ struct PictureFramebuffer {
 };
 
 // Creates a width x height framebuffer with a colour buffer of colourFormat (GL_RGB8, GL_RGBA8,
-// ...) and binds it for drawing and reading, with the viewport on all of it and both buffers cleared,
-// as a new window's context starts. 1 on success, 0 when it is incomplete.
+// ...) and binds it for drawing and reading, with the viewport on all of it and both buffers
+// cleared, as a new window's context starts. 1 on success, 0 when it is incomplete.
 int createPictureFramebuffer(GLenum colourFormat, int width, int height,
                              PictureFramebuffer* picture);
 

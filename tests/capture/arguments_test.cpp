@@ -39,11 +39,29 @@ TEST(CaptureArguments, VideoTakesRateScaleAndEnd) {
     EXPECT_EQ(args.untilMs, 1010u);
 }
 
+TEST(CaptureArguments, FramesAndVideoTakeThePictureOptions) {
+    const std::vector<std::vector<const char*>> forms = {
+        {"frames", "out", "--at", "0", "--scale", "3", "--supersample", "2", "--pixels", "4"},
+        {"video", "show.mp4", "--scale", "3", "--supersample", "2", "--pixels", "4"},
+    };
+    for (const std::vector<const char*>& form : forms) {
+        CaptureArgs args;
+        EXPECT_EQ(args.supersample, 1);
+        EXPECT_EQ(args.pixels, 1);
+        ASSERT_EQ(parse(form, args), 1) << form[0];
+        EXPECT_EQ(args.scale, 3) << form[0];
+        EXPECT_EQ(args.supersample, 2) << form[0];
+        EXPECT_EQ(args.pixels, 4) << form[0];
+    }
+}
+
 TEST(CaptureArguments, BenchTakesJson) {
     CaptureArgs args;
     ASSERT_EQ(parse({"bench", "--json"}, args), 1);
     EXPECT_EQ(args.command, CaptureCommand::Bench);
     EXPECT_TRUE(args.json);
+    ASSERT_EQ(parse({"bench", "--scale", "3"}, args), 1);
+    EXPECT_EQ(args.scale, 3);
 }
 
 TEST(CaptureArguments, CheckTakesStep) {
@@ -69,7 +87,10 @@ TEST(CaptureArguments, RefusesWhatIsNotOneOfTheForms) {
         {"frames", "out", "--at", "0", "--fps", "30"},
         {"video", "show.mp4", "--fps", "0"},
         {"video", "show.mp4", "--fps", "1001"},
-        {"video", "show.mp4", "--scale", "9"},
+        {"video", "show.mp4", "--scale", "5"},
+        {"video", "show.mp4", "--supersample", "0"},
+        {"frames", "out", "--at", "0", "--pixels", "5"},
+        {"bench", "--pixels", "2"},
         {"video", "show.mp4", "--until", "0"},
         {"video", "show.mp4", "--json"},
         {"bench", "--until", "1000"},

@@ -8,7 +8,7 @@
 const char* const captureUsage =
     "usage: vellmora-capture frames DIR --at MS[,MS...] [PICTURE]\n"
     "       vellmora-capture video FILE.mp4 [--fps N] [--until MS] [PICTURE]\n"
-    "       vellmora-capture bench [--json]\n"
+    "       vellmora-capture bench [--json] [--scale K]\n"
     "       vellmora-capture check [--step MS]\n"
     "PICTURE: [--scale K] drawn at K x 640 by K x 480, [--supersample N] drawn N times larger\n"
     "and filtered down, or [--pixels K] the 640 x 480 picture enlarged by whole pixels.\n"
@@ -50,6 +50,11 @@ int parseOption(std::string_view option, std::string_view value, CaptureArgs& ar
     if (args.command == CaptureCommand::Check && option == "--step" &&
         parseNumber(value, 1, 1000000, number)) {
         args.stepMs = static_cast<uint32_t>(number);
+        return 1;
+    }
+    if (args.command == CaptureCommand::Bench && option == "--scale" &&
+        parseNumber(value, 1, 4, number)) {
+        args.scale = static_cast<int>(number);
         return 1;
     }
     if (args.command != CaptureCommand::Video && args.command != CaptureCommand::Frames) return 0;

@@ -11,7 +11,7 @@ struct CaptureArgs {
     std::string output;               // frames: the folder; video: the .mp4 file
     std::vector<uint32_t> atMs;       // frames: show times in ms, ascending, no repeats
     int fps = 60;                     // video: frames per second of show time, 1..1000
-    int scale = 1;                    // frames, video: 1..4, drawn natively
+    int scale = 1;                    // frames, video, bench: 1..4, drawn natively
     int supersample = 1;              // frames, video: 1..4
     int pixels = 1;                   // frames, video: 1..4, nearest-neighbour enlargement
     uint32_t untilMs = 0;             // video: show time to stop at; 0 means the whole show
