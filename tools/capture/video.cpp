@@ -1,4 +1,4 @@
-// video: the show as raw RGB frames piped into ffmpeg, which encodes H.264 and muxes in the
+// video: the show as raw RGBA frames piped into ffmpeg, which encodes H.264 and muxes in the
 // music from its first sample, so that frame n (at show time floor(n * 1000 / fps)) plays
 // exactly n / fps seconds into the music. The file appears under its name only when whole.
 #include <GL/gl.h>
