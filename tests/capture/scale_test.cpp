@@ -11,7 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// In the orbit part: the ring, the darts and a caption, all hard-edged at 640 x 480.
+// In the orbit part: darts and a caption over the nebula, all hard-edged at 640 x 480 (the
+// ring comes later; darts and text have the same kind of edges and cost fewer frames).
 constexpr const char* showTime = "10000";
 constexpr const char* frameFile = "frame-010000.png";
 
