@@ -151,7 +151,9 @@ int platformMakeCurrent(PlatformWindow* window, PlatformGLContext context) {
     }
     if (SDL_GL_MakeCurrent(window, context) != 0) return 0;
     SDL_GL_SetSwapInterval(1);  // refused by some drivers; the show then runs unsynchronised
-    return host.screenMode != screenScaled || createPictureFramebuffer(GL_RGB8, &host.picture);  // no alpha, as a window
+    // No alpha, as a window.
+    return host.screenMode != screenScaled ||
+           createPictureFramebuffer(GL_RGB8, pictureWidth, pictureHeight, &host.picture);
 }
 
 void platformDeleteGLContext(PlatformGLContext context) { SDL_GL_DeleteContext(context); }
@@ -194,6 +196,12 @@ void platformPostQuitMessage(int quitCode) {
 }
 
 uint32_t platformMilliseconds() { return musicClockMilliseconds(); }
+
+// A full screen without a 640 x 480 mode is covered by enlarging the picture afterwards.
+void platformPictureSize(int* width, int* height) {
+    *width = pictureWidth;
+    *height = pictureHeight;
+}
 
 int platformEscapePressed() {
     const int pressed = host.escapeLatched || SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE];

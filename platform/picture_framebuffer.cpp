@@ -3,13 +3,14 @@
 
 #include <GL/glext.h>
 
-int createPictureFramebuffer(GLenum colourFormat, PictureFramebuffer* picture) {
+int createPictureFramebuffer(GLenum colourFormat, int width, int height,
+                             PictureFramebuffer* picture) {
     glGenRenderbuffers(1, &picture->colour);
     glBindRenderbuffer(GL_RENDERBUFFER, picture->colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, colourFormat, pictureWidth, pictureHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, colourFormat, width, height);
     glGenRenderbuffers(1, &picture->depth);
     glBindRenderbuffer(GL_RENDERBUFFER, picture->depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, pictureWidth, pictureHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
     glGenFramebuffers(1, &picture->framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, picture->framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
@@ -20,7 +21,7 @@ int createPictureFramebuffer(GLenum colourFormat, PictureFramebuffer* picture) {
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return 0;
 
-    glViewport(0, 0, pictureWidth, pictureHeight);
+    glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return 1;

@@ -1,7 +1,7 @@
 #pragma once
-// The show's 640 x 480 drawing area as a framebuffer object, for hosts whose own framebuffer is
-// missing (offscreen) or of another size (full screen scaled up): colour plus a 16-bit depth
-// buffer, like a window's.
+// The show's drawing area as a framebuffer object, for hosts whose own framebuffer is missing
+// (offscreen) or of another size (full screen scaled up): colour plus a 16-bit depth buffer,
+// like a window's. 640 x 480 for the live show; the capture tool may draw it larger.
 #include <GL/gl.h>
 
 constexpr int pictureWidth = 640;
@@ -13,10 +13,11 @@ struct PictureFramebuffer {
     GLuint depth;
 };
 
-// Creates the framebuffer with a colour buffer of colourFormat (GL_RGB8, GL_RGBA8, ...) and
-// binds it for drawing and reading, with the viewport on all of it and both buffers cleared,
-// as a new window's context starts. 1 on success, 0 when it is incomplete.
-int createPictureFramebuffer(GLenum colourFormat, PictureFramebuffer* picture);
+// Creates a width x height framebuffer with a colour buffer of colourFormat (GL_RGB8, GL_RGBA8,
+// ...) and binds it for drawing and reading, with the viewport on all of it and both buffers
+// cleared, as a new window's context starts. 1 on success, 0 when it is incomplete.
+int createPictureFramebuffer(GLenum colourFormat, int width, int height,
+                             PictureFramebuffer* picture);
 
 // Releases what create made; a zeroed picture is ignored.
 void deletePictureFramebuffer(PictureFramebuffer* picture);

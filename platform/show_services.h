@@ -9,6 +9,10 @@ uint32_t platformMilliseconds();
 // Non-zero when Escape is down now or has been pressed since the previous call.
 int platformEscapePressed();
 
+// The size in pixels of the drawing area the show fills. The show's own coordinates stay those
+// of a 640 x 480 picture whatever it is; only the viewport follows it.
+void platformPictureSize(int* width, int* height);
+
 // A part's data file could not be loaded: names the file on standard error, with the reason
 // when the loader gives one, and ends the process at once with exit status 1, after putting the
 // display back as it was.

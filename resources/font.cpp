@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/show_services.h"
 #include "resources/textures.h"
 #include "resources/data_root.h"
 
@@ -29,6 +30,37 @@ int glyphCount() {
 int glyphIndex(signed char c) {
     const int index = c - 33;
     return index >= 0 && index < glyphCount() ? index : -1;
+}
+
+// One glyph's quad: screen x0..x1 by y0..y1 showing atlas pixels s0..s1 by t0..t1.
+void drawGlyphQuad(float x0, float y0, float x1, float y1, float s0, float t0, float s1,
+                   float t1) {
+    const float sScale = 1.0f / font.atlasWidth;
+    const float tScale = 1.0f / font.atlasHeight;
+    glTexCoord2f(s0 * sScale, t0 * tScale);
+    glVertex2f(x0, y0);
+    glTexCoord2f(s1 * sScale, t0 * tScale);
+    glVertex2f(x1, y0);
+    glTexCoord2f(s1 * sScale, t1 * tScale);
+    glVertex2f(x1, y1);
+    glTexCoord2f(s0 * sScale, t1 * tScale);
+    glVertex2f(x0, y1);
+}
+
+// On a picture larger than 640 x 480, screen pixels fall between atlas pixels, and at a cell's
+// edge the linear filter would blend in the neighbouring glyph. The outer half atlas pixel of
+// the cell is drawn from its edge pixel alone, as a clamp at the cell's border would.
+void drawGlyphClamped(float x, float y, float px, float py, float advance, float height) {
+    const float xs[4] = {x, x + 0.5f, x + advance - 0.5f, x + advance};
+    const float ss[4] = {px + 0.5f, px + 0.5f, px + advance - 0.5f, px + advance - 0.5f};
+    const float ys[4] = {y, y + 0.5f, y + height - 0.5f, y + height};
+    const float ts[4] = {py + 0.5f, py + 0.5f, py + height - 0.5f, py + height - 0.5f};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            drawGlyphQuad(xs[column], ys[row], xs[column + 1], ys[row + 1], ss[column], ts[row],
+                          ss[column + 1], ts[row + 1]);
+        }
+    }
 }
 
 int headerAccepted(const uint16_t header[4]) {
@@ -113,10 +145,11 @@ void drawText(float x, float y, const char* text, float alpha) {
 
     // An integer half width: odd widths start (w - 1) / 2 left of x.
     float penX = x - static_cast<float>(textWidth(text) >> 1);
-    const float sScale = 1.0f / font.atlasWidth;
-    const float tScale = 1.0f / font.atlasHeight;
     const int columns = font.atlasWidth / font.cellWidth;
     const float cellHeight = font.cellHeight;
+    int pictureWidth, pictureHeight;
+    platformPictureSize(&pictureWidth, &pictureHeight);
+    const bool enlarged = pictureWidth > 640;
 
     for (const char* p = text; *p; ++p) {
         if (*p == ' ') {
@@ -130,14 +163,12 @@ void drawText(float x, float y, const char* text, float alpha) {
         const float advance = static_cast<float>(font.glyphWidths[i] + glyphGap);
         // The quad is as wide as the advance and samples as many atlas pixels: 1:1 on screen.
         glBegin(GL_QUADS);
-        glTexCoord2f(px * sScale, py * tScale);
-        glVertex2f(penX, y);
-        glTexCoord2f((px + advance) * sScale, py * tScale);
-        glVertex2f(penX + advance, y);
-        glTexCoord2f((px + advance) * sScale, (py + cellHeight) * tScale);
-        glVertex2f(penX + advance, y + cellHeight);
-        glTexCoord2f(px * sScale, (py + cellHeight) * tScale);
-        glVertex2f(penX, y + cellHeight);
+        if (enlarged) {
+            drawGlyphClamped(penX, y, px, py, advance, cellHeight);
+        } else {
+            drawGlyphQuad(penX, y, penX + advance, y + cellHeight, px, py, px + advance,
+                          py + cellHeight);
+        }
         glEnd();
         penX += advance;
     }

@@ -3,8 +3,14 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "platform/show_services.h"
+
 void initViewState() {
-    glViewport(0, 0, 640, 480);
+    // The host may draw the same composition at a larger size: the views keep their 640 x 480
+    // coordinates and the viewport stretches them over its picture.
+    int width, height;
+    platformPictureSize(&width, &height);
+    glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);

@@ -1,7 +1,8 @@
 #pragma once
-// The drawing states every part shares. All assume a 640 x 480 drawing area.
+// The drawing states every part shares. All speak in the coordinates of a 640 x 480 drawing
+// area; the viewport maps them onto the host's picture, whatever its size.
 
-// The show's starting state: full viewport, identity matrices, black clear colour, depth 1.
+// The show's starting state: the viewport on the host's whole picture, identity matrices, black clear colour, depth 1.
 // Leaves the texture matrix selected.
 void initViewState();
 

@@ -54,11 +54,27 @@ TEST(CaptureArguments, VideoTakesRateScaleAndEnd) {
     EXPECT_EQ(args.untilMs, 1010u);
 }
 
+TEST(CaptureArguments, FramesAndVideoTakeThePictureOptions) {
+    const std::vector<std::vector<const char*>> forms = {
+        {"frames", "out", "--at", "0", "--scale", "3", "--supersample", "2"},
+        {"video", "show.mp4", "--scale", "3", "--supersample", "2"},
+    };
+    for (const std::vector<const char*>& form : forms) {
+        CaptureArgs args;
+        ASSERT_EQ(parse(form, args), 1) << form[0];
+        EXPECT_EQ(args.scale, 3) << form[0];
+        EXPECT_EQ(args.supersample, 2) << form[0];
+        EXPECT_EQ(args.pixels, 1) << form[0];
+    }
+}
+
 TEST(CaptureArguments, BenchTakesJson) {
     CaptureArgs args;
     ASSERT_EQ(parse({"bench", "--json"}, args), 1);
     EXPECT_EQ(args.command, CaptureCommand::Bench);
     EXPECT_TRUE(args.json);
+    ASSERT_EQ(parse({"bench", "--scale", "3"}, args), 1);
+    EXPECT_EQ(args.scale, 3);
 }
 
 TEST(CaptureArguments, CheckTakesStep) {
@@ -99,8 +115,8 @@ TEST(CaptureArguments, ValuesComeAfterASpaceOrAnEqualsSign) {
         bool force;
     } cases[] = {
         {{"video", "v.mp4", "--fps=24", "--scale=4", "--until=167000"}, 24, 4, 1, 1, 167000, 16, 0},
-        {{"video", "v.mp4", "--fps", "25", "--supersample=4", "--pixels", "4"},
-         25, 1, 4, 4, 0, 16, 0},
+        {{"video", "v.mp4", "--fps", "25", "--supersample=4"}, 25, 1, 4, 1, 0, 16, 0},
+        {{"video", "v.mp4", "--pixels", "4"}, 60, 1, 1, 4, 0, 16, 0},
         {{"video", "--fps", "50", "v.mp4", "--force", "--until", "1"}, 50, 1, 1, 1, 1, 16, 1},
         {{"frames", "out", "--at=0,166999", "--scale", "1", "--pixels=3"}, 60, 1, 1, 3, 0, 16, 0},
         {{"frames", "--supersample", "2", "--at", "5", "out"}, 60, 1, 2, 1, 0, 16, 0},
@@ -172,7 +188,7 @@ TEST(CaptureArguments, ARefusalSaysWhichMistakeItIs) {
         {{"bench", "--until", "1000"}, "--until is an option of video, not of bench"},
         {{"bench", "--step", "16"}, "--step is an option of check, not of bench"},
         {{"check", "--json"}, "--json is an option of bench, not of check"},
-        {{"check", "--scale=2"}, "--scale is an option of frames and video, not of check"},
+        {{"check", "--scale=2"}, "--scale is an option of frames, video and bench, not of check"},
         {{"frames", "out", "--at", "0", "--force"}, "--force is an option of video, not of frames"},
         // Whole lines that are not one of the forms.
         {{"frames", "out"}, "frames needs --at MS[,MS...]"},
@@ -183,7 +199,9 @@ TEST(CaptureArguments, ARefusalSaysWhichMistakeItIs) {
         {{"video", "show.mkv"}, "video writes MP4"},
         {{"video", ".mp4"}, "video writes MP4"},
         {{"video", "show.mp4", "--scale", "2", "--pixels", "2"},
-         "--scale and --pixels exclude each other"},
+         "does not go with --scale or --supersample"},
+        {{"frames", "out", "--at", "1", "--supersample", "2", "--pixels", "2"},
+         "does not go with --scale or --supersample"},
     };
     for (const auto& c : cases) {
         CaptureArgs args;

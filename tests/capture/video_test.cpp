@@ -27,7 +27,9 @@ std::map<std::string, std::string> probe(const fs::path& file, const std::string
     } else {
         args.insert(args.end(),
                     {"-select_streams", stream, "-count_frames", "-show_entries",
-                     "stream=codec_name,pix_fmt,width,height,nb_read_frames,start_time,duration"});
+                     "stream=codec_name,profile,pix_fmt,width,height,nb_read_frames,r_frame_rate,"
+                     "color_space,color_primaries,color_transfer,color_range,sample_rate,"
+                     "start_time,duration"});
     }
     args.push_back(file.string());
     const ProcessResult result = runProcess("ffprobe", args, fs::current_path());
@@ -40,22 +42,15 @@ std::map<std::string, std::string> probe(const fs::path& file, const std::string
     return fields;
 }
 
-// Mean difference per channel, the video's picture (scale times larger) sampled at the
-// top-left pixel of each block.
-double meanDifference(const Picture& frame, const Picture& video, int scale) {
+// Mean difference per channel of two pictures of the same size.
+double meanDifference(const Picture& frame, const Picture& video) {
     double total = 0;
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                total += std::abs(frame.at(x, y)[c] - video.at(x * scale, y * scale)[c]);
-            }
-        }
-    }
-    return total / (frame.width * frame.height * 3);
+    for (size_t i = 0; i < frame.rgb.size(); ++i) total += std::abs(frame.rgb[i] - video.rgb[i]);
+    return total / frame.rgb.size();
 }
 
-// One short run shared by the checks: 1010 ms at 30 fps, twice enlarged, so frames at 0, 33,
-// ..., 1000 ms: 31 frames and 31/30 s, ending in the logo's fade-in.
+// One short run shared by the checks: 1010 ms at 30 fps, drawn at twice the size, so frames at
+// 0, 33, ..., 1000 ms: 31 frames and 31/30 s, ending in the logo's fade-in.
 class CaptureVideoShortRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -82,13 +77,20 @@ TEST_F(CaptureVideoShortRun, IsH264WithTheMusicAndTheAskedLength) {
 
     auto video = probe(file_, "v:0");
     EXPECT_EQ(video["codec_name"], "h264");
+    EXPECT_EQ(video["profile"], "High");
     EXPECT_EQ(video["pix_fmt"], "yuv420p");
     EXPECT_EQ(video["width"], "1280");
     EXPECT_EQ(video["height"], "960");
     EXPECT_EQ(video["nb_read_frames"], "31");
+    EXPECT_EQ(video["r_frame_rate"], "30/1");
     EXPECT_EQ(video["start_time"], "0.000000");
+    for (const char* tag : {"color_space", "color_primaries", "color_transfer"}) {
+        EXPECT_EQ(video[tag], "bt709") << tag;
+    }
+    EXPECT_EQ(video["color_range"], "tv");
     auto audio = probe(file_, "a:0");
-    EXPECT_FALSE(audio["codec_name"].empty()) << "expected an audio stream";
+    EXPECT_EQ(audio["codec_name"], "aac");
+    EXPECT_EQ(audio["sample_rate"], "48000");
     EXPECT_EQ(audio["start_time"], "0.000000") << "the music must start with the first frame";
     const double expected = 31.0 / 30;
     for (const std::string& duration :
@@ -108,18 +110,18 @@ TEST_F(CaptureVideoShortRun, ItsLastFrameIsTheShowAtThatFramesTime) {
                 last.string()},
                scratch_->root());
     const ProcessResult frames =
-        runCapture({"frames", scratch_->root().string(), "--at", "1000,1500"});
+        runCapture({"frames", scratch_->root().string(), "--at", "1000,1500", "--scale", "2"});
     ASSERT_EQ(frames.status, 0) << frames.err;
     const Picture video = readPng(last);
     const Picture atTime = readPng(scratch_->root() / "frame-001000.png");
     const Picture later = readPng(scratch_->root() / "frame-001500.png");
     ASSERT_EQ(video.width, 1280) << last;
-    ASSERT_EQ(atTime.width, 640);
-    ASSERT_EQ(later.width, 640);
+    ASSERT_EQ(atTime.width, 1280);
+    ASSERT_EQ(later.width, 1280);
     // The logo at half of its brightness: the video's compression moves it by a fraction of a
     // level; the fade 500 ms later by several.
-    EXPECT_LT(meanDifference(atTime, video, 2), 1.0) << "frame 30 should be the show at 1000 ms";
-    EXPECT_GT(meanDifference(later, video, 2), 1.0) << "the check cannot tell 1000 from 1500 ms";
+    EXPECT_LT(meanDifference(atTime, video), 1.0) << "frame 30 should be the show at 1000 ms";
+    EXPECT_GT(meanDifference(later, video), 1.0) << "the check cannot tell 1000 from 1500 ms";
 }
 
 TEST(CaptureVideo, WithoutFfmpegOnThePathItSaysSoAndFails) {
@@ -134,20 +136,47 @@ TEST(CaptureVideo, WithoutFfmpegOnThePathItSaysSoAndFails) {
 }
 
 TEST(CaptureVideo, AnFfmpegThatStopsEarlyLeavesNoFileBehind) {
-    ScratchDir scratch;
-    // Writes the start of its output file, reads a little, and gives up.
-    const fs::path bin = scratch.root() / "bin";
-    fs::create_directories(bin);
-    std::ofstream(bin / "ffmpeg") << "#!/bin/sh\nfor last; do :; done\necho half > \"$last\"\n"
-                                     "head -c 1000 >/dev/null\nexit 3\n";
-    fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
-    const fs::path file = scratch.root() / "show.mp4";
-    const ProcessResult result =
-        runCapture({"video", file.string(), "--until", "2000"}, bin.string() + ":/usr/bin:/bin");
-    EXPECT_NE(result.status, 0);
-    EXPECT_NE(result.err.find("exit status 3"), std::string::npos) << result.err;
-    EXPECT_FALSE(fs::exists(file));
-    EXPECT_FALSE(fs::exists(file.string() + ".partial"));
+    struct Case {
+        const char* end;     // how the stand-in ffmpeg stops
+        const char* reason;  // what the tool must say
+    };
+    const Case cases[] = {{"exit 3", "exit status 3"}, {"kill -KILL $$", "signal 9"}};
+    for (const Case& c : cases) {
+        ScratchDir scratch;
+        // Writes the start of its output file, reads a little, and gives up.
+        const fs::path bin = scratch.root() / "bin";
+        fs::create_directories(bin);
+        std::ofstream(bin / "ffmpeg") << "#!/bin/sh\nfor last; do :; done\necho half > \"$last\"\n"
+                                         "head -c 1000 >/dev/null\n" << c.end << "\n";
+        fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+        const fs::path file = scratch.root() / "show.mp4";
+        const ProcessResult result = runCapture({"video", file.string(), "--until", "2000"},
+                                                bin.string() + ":/usr/bin:/bin");
+        EXPECT_NE(result.status, 0) << c.end;
+        EXPECT_NE(result.err.find(c.reason), std::string::npos) << c.end << ": " << result.err;
+        EXPECT_FALSE(fs::exists(file)) << c.end;
+        EXPECT_FALSE(fs::exists(file.string() + ".partial")) << c.end;
+    }
+}
+
+// Each frame rate the tool offers for upload: its frames at that rate, the sound at 48 kHz.
+TEST(CaptureVideo, EachRateGivesItsFrameCount) {
+    struct Case {
+        const char* fps;
+        const char* frames;  // over 400 ms: frames n with floor(n * 1000 / fps) < 400
+    };
+    const Case cases[] = {{"24", "10"}, {"25", "10"}, {"50", "20"}, {"60", "24"}};
+    for (const Case& c : cases) {
+        ScratchDir scratch;
+        const fs::path file = scratch.root() / "show.mp4";
+        const ProcessResult result =
+            runCapture({"video", file.string(), "--fps", c.fps, "--until", "400"});
+        ASSERT_EQ(result.status, 0) << c.fps << ": " << result.err;
+        auto video = probe(file, "v:0");
+        EXPECT_EQ(video["nb_read_frames"], c.frames) << c.fps << " fps";
+        EXPECT_EQ(video["r_frame_rate"], std::string(c.fps) + "/1");
+        EXPECT_EQ(probe(file, "a:0")["sample_rate"], "48000") << c.fps << " fps";
+    }
 }
 
 // Interrupted while ffmpeg writes the file, by a signal to the tool alone or, as from a terminal,

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "resources/font.h"
 #include "resources/textures.h"
@@ -102,6 +103,39 @@ TEST_F(FontTest, DrawsCentredOnXAtOneToOne) {
         for (int y = top - 2; y < top + 18; ++y) column += rowFrom(frame, c.left, y, 1);
         EXPECT_EQ(column, "..################..") << '"' << c.text << "\" first column";
     }
+}
+
+// On a picture twice the size each atlas pixel covers 2 x 2 screen pixels, and screen pixels
+// fall between atlas pixels. At the edge of a glyph's cell the neighbouring cell must not show:
+// "B" has ink in its first column beside the faint end of "A"'s cell, and ink in columns 6 and 7
+// of its top row below the faint columns of a 6-wide glyph.
+TEST(FontOnALargerPicture, CellEdgesShowNothingOfTheirNeighbours) {
+    offscreenClose();
+    ASSERT_EQ(offscreenOpen(2), 1);
+    ScratchDir dir;
+    dir.write("data/font.sff", testFont());
+    ASSERT_EQ(loadFont("data/font.sff", fontSlot), 1);
+    startBlankFrame();
+    setView2D();
+    setTextColour(1, 1, 1);
+    drawText(105, 100, "B", 1);  // 10 wide: from x = 100 to 110, y = 100 to 116
+    std::vector<unsigned char> rgba(1280 * 960 * 4);
+    offscreenReadPixels(rgba.data());
+    const auto green = [&](int x, int y) {
+        return rgba[(static_cast<size_t>(y) * 1280 + x) * 4 + 1];
+    };
+    for (int y = 200; y < 232; ++y) {
+        EXPECT_EQ(green(199, y), 0) << "expected nothing left of the quad, row " << y;
+        EXPECT_EQ(green(200, y), 255) << "expected the first column's ink alone, row " << y;
+        EXPECT_EQ(green(219, y), faint) << "expected the gap's faint alpha alone, row " << y;
+    }
+    // Up to where column 7's ink meets the gap inside the cell, which blends as it should.
+    for (int x = 200; x < 215; ++x) {
+        EXPECT_EQ(green(x, 200), 255) << "expected the top row's ink alone, column " << x;
+    }
+    deleteTexture(fontSlot);
+    offscreenClose();
+    ASSERT_EQ(offscreenOpen(), 1);
 }
 
 struct ColourCase {

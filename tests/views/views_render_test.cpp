@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
 #include "views/views.h"
 #include "support/frame.h"
 
@@ -70,6 +72,37 @@ TEST_F(ViewsTest, PerspectiveClipsGeometryNearerThanItsNearPlane) {
         glEnd();
         EXPECT_EQ(readFrame().at(320, 240).r, z == -1.0f ? 0 : 255) << "quad at z = " << z;
     }
+}
+
+// A host that draws the picture larger: the same screen-space drawing covers the same share of
+// it, and the fade darkens all of it.
+TEST(ViewsOnALargerPicture, KeepTheCompositionAndFillThePicture) {
+    offscreenClose();
+    ASSERT_EQ(offscreenOpen(2), 1);
+    ASSERT_EQ(offscreenPictureWidth(), 1280);
+    ASSERT_EQ(offscreenPictureHeight(), 960);
+    startBlankFrame();
+    setView2D();
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);  // the bottom-right quarter, clockwise on the screen as parts draw it
+    glVertex2i(320, 240);
+    glVertex2i(640, 240);
+    glVertex2i(640, 480);
+    glVertex2i(320, 480);
+    glEnd();
+    std::vector<unsigned char> rgba(1280 * 960 * 4);
+    offscreenReadPixels(rgba.data());
+    const auto red = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * 1280 + x) * 4]; };
+    EXPECT_EQ(red(639, 479), 0) << "expected black just above-left of the quarter";
+    EXPECT_EQ(red(640, 480), 255) << "expected the quarter to start at the picture's middle";
+    EXPECT_EQ(red(1279, 959), 255) << "expected the quarter to reach the bottom-right pixel";
+    drawFade(0.5f);
+    offscreenReadPixels(rgba.data());
+    EXPECT_NEAR(red(1279, 959), 128, 1) << "expected the fade over the whole picture";
+
+    offscreenClose();
+    ASSERT_EQ(offscreenOpen(), 1);
+    EXPECT_EQ(offscreenPictureWidth(), 640);
 }
 
 TEST_F(ViewsTest, InitialStateSelectsTheTextureMatrix) {

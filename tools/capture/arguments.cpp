@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "sequencer/part_table.h"
+#include "tools/capture/picture.h"
 #include "tools/capture/show_stepper.h"
 
 namespace {
@@ -39,7 +40,7 @@ struct Option {
 const Option options[] = {
     {"--at",          frames,         Value::Times,  "MS[,MS...]", 0, showEnd,
      [](CaptureArgs& a, uint32_t v) { a.atMs.push_back(v); }},
-    {"--scale",       frames | video, Value::Number, "K",          1, 4,
+    {"--scale",       frames | video | bench, Value::Number, "K",  1, 4,
      [](CaptureArgs& a, uint32_t v) { a.scale = static_cast<int>(v); }},
     {"--supersample", frames | video, Value::Number, "N",          1, 4,
      [](CaptureArgs& a, uint32_t v) { a.supersample = static_cast<int>(v); }},
@@ -71,10 +72,10 @@ uint32_t highOf(const Option& option) {
 }
 
 // "a, b and c", or with "or" before the last.
-std::string spokenList(const std::vector<uint32_t>& items, const char* lastJoin) {
+std::string spokenList(const std::vector<std::string>& items, const char* lastJoin) {
     std::string text;
     for (size_t i = 0; i < items.size(); ++i) {
-        text += std::to_string(items[i]);
+        text += items[i];
         if (i + 2 < items.size()) text += ", ";
         if (i + 2 == items.size()) text += lastJoin;
     }
@@ -84,20 +85,20 @@ std::string spokenList(const std::vector<uint32_t>& items, const char* lastJoin)
 // "1..4", or the list of rates: what the usage and the error lines show as allowed.
 std::string allowedText(const Option& option) {
     if (option.value == Value::Rate) {
-        return spokenList({std::begin(captureRates), std::end(captureRates)}, " or ");
+        std::vector<std::string> rates;
+        for (int rate : captureRates) rates.push_back(std::to_string(rate));
+        return spokenList(rates, " or ");
     }
     return std::to_string(option.low) + ".." + std::to_string(highOf(option));
 }
 
-// "frames and video": the commands that take an option.
+// "frames, video and bench": the commands that take an option.
 std::string commandsText(unsigned commands) {
-    std::string text;
+    std::vector<std::string> names;
     for (int command = 0; command < static_cast<int>(std::size(commandNames)); ++command) {
-        if (!(commands & (1u << command))) continue;
-        if (!text.empty()) text += " and ";
-        text += commandNames[command];
+        if (commands & (1u << command)) names.push_back(commandNames[command]);
     }
-    return text;
+    return spokenList(names, " and ");
 }
 
 // A whole decimal number and nothing else; numbers past 32 bits saturate, so that they are
@@ -190,12 +191,7 @@ int checkComplete(CaptureArgs& args, std::string& error) {
         error = "video writes MP4 (H.264 with AAC): name the file *.mp4, not '" + args.output + "'";
         return 0;
     }
-    if (args.scale > 1 && args.pixels > 1) {
-        error = "--scale and --pixels exclude each other: --scale draws the picture larger, "
-                "--pixels enlarges the 640 x 480 one";
-        return 0;
-    }
-    return 1;
+    return checkPictureArgs(args, error);
 }
 
 // The option in argv[i], with its value after "=" or in argv[i + 1]; i moves past what it took.
@@ -282,15 +278,15 @@ int parseCaptureArgs(int argc, const char* const* argv, CaptureArgs& args, std::
 std::string captureUsage() {
     auto allowed = [](const char* name) { return allowedText(*findOption(name)); };
     const std::string length = std::to_string(showLengthMs());
-    std::vector<uint32_t> starts;
-    for (int row = 0; row < partCount; ++row) starts.push_back(partStartShowMs(row));
+    std::vector<std::string> starts;
+    for (int row = 0; row < partCount; ++row) starts.push_back(std::to_string(partStartShowMs(row)));
     return
         "usage: vellmora-capture frames DIR --at MS[,MS...] [--scale K | --pixels K]"
         " [--supersample N]\n"
         "       vellmora-capture video FILE.mp4 [--fps N] [--scale K | --pixels K]"
         " [--supersample N]\n"
         "                              [--until MS] [--force]\n"
-        "       vellmora-capture bench [--json]\n"
+        "       vellmora-capture bench [--json] [--scale K]\n"
         "       vellmora-capture check [--step MS]\n"
         "       vellmora-capture help | --help | -h | --version\n"
         "\n"
@@ -308,7 +304,7 @@ std::string captureUsage() {
         ", default 1\n"
         "  --pixels K       enlarge the 640 x 480 picture K times, nearest neighbour; " +
         allowed("--pixels") + ",\n"
-        "                   default 1; not with --scale\n"
+        "                   default 1; not with --scale or --supersample\n"
         "  --fps N          frames per second: " + allowed("--fps") + "; default 60\n"
         "  --until MS       stop at this show time, " + allowed("--until") +
         "; default: the whole show\n"

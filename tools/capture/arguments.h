@@ -13,7 +13,8 @@ struct CaptureArgs {
     std::vector<uint32_t> atMs;  // frames: show times in ms before the show's end, ascending,
                                  // no repeats
     int fps = 60;                // video: frames per second, one of captureRates
-    int scale = 1;               // frames, video: drawn at scale x 640 by scale x 480, 1..4
+    int scale = 1;               // frames, video, bench: drawn at scale x 640 by scale x 480,
+                                 // 1..4
     int supersample = 1;         // frames, video: drawn at supersample times that, filtered down,
                                  // 1..4
     int pixels = 1;              // frames, video: the 640 x 480 picture enlarged this many times,

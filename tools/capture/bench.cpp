@@ -1,7 +1,8 @@
 // bench: the whole show on the 60 fps schedule, timing each part's init and each of its
 // scheduled frames, beside the floor frame. Every timed frame ends with glFinish and the
 // read-back of the floor frame, so that a part's frame and the floor compare like for like.
-// Figures are printed against the goals, never enforced.
+// Figures are printed against the goals, never enforced. The goals are the live show's, at
+// 640 x 480; --scale gives the same figures for a capture drawn larger.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -153,11 +154,12 @@ void printJson(const PartFigures parts[partCount], const FrameFigures& floorFram
 }  // namespace
 
 int runBench(const CaptureArgs& args) {
-    if (!offscreenOpen()) {
+    if (!offscreenOpen(args.scale)) {
         std::fprintf(stderr, "vellmora-capture: no offscreen OpenGL context (EGL surfaceless)\n");
         return 1;
     }
-    std::vector<unsigned char> rgba(static_cast<size_t>(offscreenWidth) * offscreenHeight * 4);
+    std::vector<unsigned char> rgba(static_cast<size_t>(offscreenPictureWidth()) *
+                                    offscreenPictureHeight() * 4);
     const FrameFigures floorFrame = measureFloor(rgba);
     PartFigures parts[partCount];
     measureShow(rgba, parts);

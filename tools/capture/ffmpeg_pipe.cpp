@@ -17,6 +17,9 @@ int openFfmpeg(const std::vector<std::string>& args, FfmpegPipe& pipe, std::stri
         error = std::string("no pipe to ffmpeg: ") + std::strerror(errno);
         return 0;
     }
+    // Room for most of a frame, so that a write seldom waits for ffmpeg to come and read; a
+    // smaller pipe, when the system refuses, only costs time.
+    fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
     // A write to an ffmpeg that has exited must fail with EPIPE, not end this process.
     std::signal(SIGPIPE, SIG_IGN);
 

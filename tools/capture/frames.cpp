@@ -16,6 +16,7 @@
 
 #include "platform/offscreen.h"
 #include "tools/capture/commands.h"
+#include "tools/capture/picture.h"
 #include "tools/capture/png_writer.h"
 #include "tools/capture/progress.h"
 #include "tools/capture/show_stepper.h"
@@ -40,30 +41,16 @@ std::string framePath(const std::string& dir, uint32_t showMs) {
     return (std::filesystem::path(dir) / name).string();
 }
 
-// Each pixel of rgba (width x height) as a block of k x k.
-std::vector<unsigned char> enlarge(const std::vector<unsigned char>& rgba, int width, int height,
-                                   int k) {
-    std::vector<unsigned char> large(rgba.size() * k * k);
-    const size_t largeWidth = static_cast<size_t>(width) * k;
-    for (size_t y = 0; y < static_cast<size_t>(height) * k; ++y) {
-        for (size_t x = 0; x < largeWidth; ++x) {
-            const size_t from = ((y / k) * width + x / k) * 4;
-            for (int c = 0; c < 4; ++c) large[(y * largeWidth + x) * 4 + c] = rgba[from + c];
-        }
-    }
-    return large;
-}
-
 // times ascending: all of them on the schedule, or a single one between two of its frames.
 // done: frames of the job drawn by the runs before this one.
 int renderRun(const CaptureArgs& args, const std::vector<uint32_t>& times, uint64_t done) {
-    if (!offscreenOpen()) {
+    if (!offscreenOpen(capturedDrawScale(args))) {
         std::fprintf(stderr, "vellmora-capture: no offscreen OpenGL context (EGL surfaceless)\n");
         return 1;
     }
-    // Until the picture is drawn at its size, --scale enlarges it as --pixels does.
-    const int k = args.scale * args.pixels;
-    std::vector<unsigned char> rgba(static_cast<size_t>(offscreenWidth) * offscreenHeight * 4);
+    std::vector<unsigned char> rgba(static_cast<size_t>(offscreenPictureWidth()) *
+                                    offscreenPictureHeight() * 4);
+    std::vector<unsigned char> scratch;
     uint64_t n = 0;
     int status = 0;
     for (uint32_t showMs : times) {
@@ -75,9 +62,8 @@ int renderRun(const CaptureArgs& args, const std::vector<uint32_t>& times, uint6
         stepShowTo(showMs);
         offscreenReadPixels(rgba.data());
         const std::string path = framePath(args.output, showMs);
-        const std::vector<unsigned char> picture =
-            k == 1 ? rgba : enlarge(rgba, offscreenWidth, offscreenHeight, k);
-        if (!writePng(path, picture.data(), offscreenWidth * k, offscreenHeight * k)) {
+        if (!writePng(path, capturedPicture(args, rgba.data(), scratch), capturedWidth(args),
+                      capturedHeight(args))) {
             endProgressLine();
             std::fprintf(stderr, "vellmora-capture: cannot write %s\n", path.c_str());
             status = 1;
@@ -159,8 +145,7 @@ int runFrames(const CaptureArgs& args) {
         done += framesUpTo(times.back());
     }
     std::fprintf(stderr, "%zu frames of %dx%d in %s, made in %s\n", args.atMs.size(),
-                 offscreenWidth * args.scale * args.pixels,
-                 offscreenHeight * args.scale * args.pixels, args.output.c_str(),
+                 capturedWidth(args), capturedHeight(args), args.output.c_str(),
                  durationText(progressSeconds()).c_str());
     return 0;
 }
