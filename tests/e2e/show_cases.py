@@ -430,6 +430,21 @@ def full_screen_case(screen):
     return case
 
 
+def dismiss(x, box, what, tries=6):
+    """Presses Return on the box until it closes: on a busy machine a box can be on the screen
+    before it takes keys, and the first press is lost."""
+    def gone():
+        return all(w.window.id != box.window.id for w in x.top_windows())
+
+    for attempt in range(tries):
+        x.press(box, "Return")
+        try:
+            return wait_for(f"{what} to close", gone, seconds=10)
+        except Timeout:
+            if attempt == tries - 1:
+                raise
+
+
 def check_setup_failure(args, settings, texts, key, why):
     """A set-up failure: its error boxes one after another, over no show window; OK on the last
     ends with status 2. After a Yes (key Return) the display has its own mode and the cursor
@@ -445,9 +460,7 @@ def check_setup_failure(args, settings, texts, key, why):
         for number in range(1, len(texts) + 1):
             box = x.wait_window(f"error box {number}", lambda w: w.name == ERROR_CAPTION)
             x.grab().save_png(args.shot(f"box-{number}"))
-            x.press(box, "Return")
-            wait_for(f"error box {number} to close", lambda: all(
-                w.window.id != box.window.id for w in x.top_windows()))
+            dismiss(x, box, f"error box {number}")
         assert show.wait() == SETUP_FAILED, show.stderr_lines()
         x.note_events()
         assert x.mapped_names == boxes, x.mapped_names
@@ -574,7 +587,8 @@ def case_damaged_music(args):
     on where the cut falls: either the same box, or the music plays what it can and the show
     runs on, to the logo after the tone's end and until Escape, status 0."""
     check_setup_failure(args, {"damaged": {"music.mp3": "garbage"}},
-                        ("Error creating file stream from disk.",), "Escape")
+                        ("Error creating file stream from disk.",), "Escape",
+                        r"vellmora: cannot play data/music\.mp3: .+")
     expected = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
     with XServer(640, 480) as x, Show(args, x.name, damaged={"music.mp3": "truncated"}) as show:
         question = answer(x, "Escape")

@@ -144,6 +144,9 @@ class XServer:
         self.root.clear_area()
         self.display.sync()
         self.mapped_names = []
+        # Names of the windows seen by top_windows, for a window that is gone by the time its
+        # map event is read (an error box found, answered and closed in between).
+        self.seen_names = {}
 
     def close(self):
         try:
@@ -175,7 +178,7 @@ class XServer:
                 try:
                     self.mapped_names.append(self.window_name(ev.window))
                 except xerror.XError:
-                    self.mapped_names.append("(gone)")
+                    self.mapped_names.append(self.seen_names.get(ev.window.id, "(gone)"))
 
     def top_windows(self):
         """The mapped top-level windows, bottom of the stack first."""
@@ -187,7 +190,9 @@ class XServer:
                     continue
                 geometry = child.get_geometry()
                 origin = self.root.translate_coords(child, 0, 0)
-                found.append(TopWindow(child, self.window_name(child), origin.x, origin.y,
+                name = self.window_name(child)
+                self.seen_names[child.id] = name
+                found.append(TopWindow(child, name, origin.x, origin.y,
                                        geometry.width, geometry.height))
             except xerror.XError:
                 continue  # gone while we looked
