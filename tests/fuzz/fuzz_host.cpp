@@ -1,0 +1,8 @@
+// The fuzzers are a host of their own: they draw nothing, but the text code that links with the
+// font loader asks its host for the picture's size.
+#include "platform/show_services.h"
+
+void platformPictureSize(int* width, int* height) {
+    *width = 640;
+    *height = 480;
+}
