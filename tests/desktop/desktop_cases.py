@@ -242,30 +242,32 @@ def case_wayland_window_escape(args):
     X11), a 640 x 480 window showing the logo wherever the compositor places it, and Escape
     ends the show with 0."""
     picture = logo_picture(args.data)
-    with XServer(1024, 768) as x, Compositor(x, 800, 600) as compositor, \
-            Show(args, video_driver="wayland", env=compositor.client_env) as show:
+    with XServer(1024, 768) as x, Compositor(x, 800, 600) as compositor:
         output = x.wait_window("weston's output", lambda w: w.width == 800 and w.height == 600)
-
-        corner = wait_for("the logo's middle row", lambda: find_picture(x.grab(), picture), 60,
-                          pause=0.2)
-        # weston draws its pointer into its output: off the show's window with it.
-        for step in (1, 0):
-            x.display.xtest_fake_input(X.MotionNotify, x=output.x + 5 + step, y=output.y + 595)
-            x.display.sync()
-        expected = ExpectedScreen(picture, corner + (640, 480), corner + (640, 480))
-        frame = wait_for("the logo in a 640 x 480 window",
-                         lambda: (lambda f: None if expected.mismatches(f) else f)(x.grab()), 10,
-                         pause=0.1)
-        frame.save_png(args.shot("screen"))
-        print(f"the show's 640 x 480 picture at {corner} of weston's output")
-        # A click on the window gives it weston's keyboard focus, as a viewer's would.
-        x.display.xtest_fake_input(X.MotionNotify, x=corner[0] + 320, y=corner[1] + 400)
-        x.display.xtest_fake_input(X.ButtonPress, 1)
-        x.display.xtest_fake_input(X.ButtonRelease, 1)
-        x.press(output, "Escape")
-        assert show.wait(30) == 0, show.stderr_lines()
-        assert show.stderr_lines()[0] == f"Vellmora: {QUESTION}", show.stderr_lines()
-
+        # weston's X11 backend can lose its keyboard for good when the X focus moves while a
+        # client has it: its output takes the focus once, before the show starts.
+        x.focus(output)
+        with Show(args, video_driver="wayland", env=compositor.client_env) as show:
+            corner = wait_for("the logo's middle row", lambda: find_picture(x.grab(), picture),
+                              60, pause=0.2)
+            # weston draws its pointer into its output: off the show's window with it.
+            for step in (1, 0):
+                x.display.xtest_fake_input(X.MotionNotify, x=output.x + 5 + step,
+                                           y=output.y + 595)
+                x.display.sync()
+            expected = ExpectedScreen(picture, corner + (640, 480), corner + (640, 480))
+            frame = wait_for("the logo in a 640 x 480 window",
+                             lambda: (lambda f: None if expected.mismatches(f) else f)(x.grab()),
+                             10, pause=0.1)
+            frame.save_png(args.shot("screen"))
+            print(f"the show's 640 x 480 picture at {corner} of weston's output")
+            # A click on the window, as a viewer's, keeps weston's keyboard focus on it.
+            x.display.xtest_fake_input(X.MotionNotify, x=corner[0] + 320, y=corner[1] + 400)
+            x.display.xtest_fake_input(X.ButtonPress, 1)
+            x.display.xtest_fake_input(X.ButtonRelease, 1)
+            x.press(output, "Escape")
+            assert show.wait(30) == 0, show.stderr_lines()
+            assert show.stderr_lines()[0] == f"Vellmora: {QUESTION}", show.stderr_lines()
 
 CASES = {
     "sync-quiet": sync_case(0),

@@ -202,10 +202,15 @@ class XServer:
         return wait_for(what, lambda: next((w for w in self.top_windows() if test(w)), None),
                         seconds)
 
-    def press(self, top, key):
-        """Focuses the window and types the key (an X keysym name: "Return", "Escape")."""
+    def focus(self, top):
+        """Gives the window the keyboard. Focusing the window that has it already changes
+        nothing: the server sends no focus events."""
         top.window.set_input_focus(X.RevertToParent, X.CurrentTime)
         self.display.sync()
+
+    def press(self, top, key):
+        """Focuses the window and types the key (an X keysym name: "Return", "Escape")."""
+        self.focus(top)
         code = self.display.keysym_to_keycode(XK.string_to_keysym(key))
         self.display.xtest_fake_input(X.KeyPress, code)
         self.display.xtest_fake_input(X.KeyRelease, code)
