@@ -26,7 +26,8 @@ LaunchRequest finished(int status) { return {ScreenChoice::Ask, 1, status}; }
 }  // namespace
 
 LaunchRequest readCommandLine(int argc, char** argv) {
-    if (argc == 1) return {ScreenChoice::Ask, 0, 0};
+    // A process started with no argument at all, not even its name, has nothing to read.
+    if (argc <= 1) return {ScreenChoice::Ask, 0, 0};
     const char* option = argv[1];
     if (argc == 2) {
         if (!std::strcmp(option, "--window")) return {ScreenChoice::Window, 0, 0};
