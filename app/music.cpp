@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/desktop.h"
 #include "resources/data_root.h"
 
 MusicStream musicStream = 0;

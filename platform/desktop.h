@@ -3,10 +3,8 @@
 // one rendering context and one thread: every function is called from the thread that runs
 // the show. The clock, Escape and the load-failure exit come from platform/show_services.h.
 
-struct SDL_Window;
-
-// The show's window, opaque outside the platform.
-using PlatformWindow = SDL_Window;
+// The show's window, opaque outside the host that made it.
+struct PlatformWindow;
 // A rendering context; null stands for none.
 using PlatformGLContext = void*;
 

@@ -5,7 +5,7 @@
 // fail.
 #include <cstdint>
 
-#include "platform/desktop.h"
+struct PlatformWindow;
 
 // A stream handle; 0 is no stream.
 using MusicStream = uint32_t;

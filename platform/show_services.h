@@ -2,6 +2,7 @@
 // The few services the show takes from its host. Each host (the desktop executable, the
 // offscreen capture tool and tests) links one implementation of them.
 #include <cstdint>
+#include <string>
 
 // Milliseconds since an arbitrary origin, unsigned 32-bit, wrapping modulo 2^32.
 uint32_t platformMilliseconds();
@@ -12,6 +13,10 @@ int platformEscapePressed();
 // The size in pixels of the drawing area the show fills. The show's own coordinates stay those
 // of a 640 x 480 picture whatever it is; only the viewport follows it.
 void platformPictureSize(int* width, int* height);
+
+// The folder that holds the running executable, symlinks resolved; empty when it cannot be
+// told. An installed show finds its data relative to it, whatever the prefix.
+std::string platformExecutableFolder();
 
 // A part's data file could not be loaded: names the file on standard error, with the reason
 // when the loader gives one, and ends the process at once with exit status 1, after putting the

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/show_services.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,10 +21,10 @@ int holdsData(const fs::path& folder) {
 // Looked up at each open, as the working directory may change (tests give each case its own).
 fs::path dataRoot() {
     if (holdsData(".")) return {};
-    std::error_code failed;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", failed);
-    if (!failed && holdsData(executable.parent_path())) return executable.parent_path();
-    return VELLMORA_DATA_ROOT;
+    const fs::path executableFolder = platformExecutableFolder();
+    if (executableFolder.empty()) return {};
+    if (holdsData(executableFolder)) return executableFolder;
+    return executableFolder / VELLMORA_INSTALLED_DATA;
 }
 
 // The folder a relative path was looked for in, for messages.

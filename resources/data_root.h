@@ -2,8 +2,8 @@
 // Where the show's data files are found. The show names them data/<name>, relative to a root:
 // the current directory when it holds a data/ folder, so that a viewer can play the show with
 // files of their own; otherwise the folder beside the executable when that holds data/ (a
-// build run in place, also through a symlink); otherwise the data root compiled in for an
-// installed build.
+// build run in place, also through a symlink); otherwise the installed data, found relative to
+// the executable so that one binary works under any prefix.
 #include <cstdio>
 #include <string>
 

@@ -8,10 +8,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/load_failure.h"
 #include "platform/picture_framebuffer.h"
 #include "platform/show_services.h"
 
@@ -161,7 +161,6 @@ int platformEscapePressed() { return host.escapeDown; }
 
 // No display mode to restore here: the one line and exit status 1 are all there is to it.
 void platformExitOnLoadFailure(const char* path, const char* reason) {
-    std::fprintf(stderr, "vellmora: cannot load %s%s%s\n", path, reason ? ": " : "",
-                 reason ? reason : "");
+    printLoadFailure(path, reason);
     std::exit(1);
 }

@@ -7,11 +7,11 @@
 #include <GL/glext.h>
 #include <SDL2/SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 
-#include "platform/music_clock.h"
+#include "platform/load_failure.h"
 #include "platform/picture_framebuffer.h"
+#include "platform/sdl/music_clock.h"
 #include "platform/show_services.h"
 
 namespace {
@@ -32,6 +32,12 @@ struct DesktopHost {
 };
 
 DesktopHost host;
+
+// The shell's opaque window is SDL's.
+SDL_Window* sdlWindow(PlatformWindow* window) { return reinterpret_cast<SDL_Window*>(window); }
+PlatformWindow* platformWindow(SDL_Window* window) {
+    return reinterpret_cast<PlatformWindow*>(window);
+}
 
 int findOwnMode(SDL_DisplayMode* found) {
     const int count = SDL_GetNumDisplayModes(0);
@@ -107,7 +113,9 @@ int platformEnterFullScreen() {
     return 1;
 }
 
-void platformRestoreDisplayMode(PlatformWindow* window) { SDL_SetWindowFullscreen(window, 0); }
+void platformRestoreDisplayMode(PlatformWindow* window) {
+    SDL_SetWindowFullscreen(sdlWindow(window), 0);
+}
 
 PlatformWindow* platformCreateWindow(const char* title, int fullScreen) {
     if (!fullScreen) host.screenMode = screenWindowed;
@@ -120,7 +128,7 @@ PlatformWindow* platformCreateWindow(const char* title, int fullScreen) {
                               : SDL_Rect{0, 0, pictureWidth, pictureHeight};
     SDL_Window* window = SDL_CreateWindow(title, area.x, area.y, area.w, area.h,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window || host.screenMode == screenWindowed) return window;
+    if (!window || host.screenMode == screenWindowed) return platformWindow(window);
 
     // Hidden, the window only records its full-screen state: SDL switches the display when
     // the window is shown and switches it back when it is hidden or leaves full screen.
@@ -128,20 +136,20 @@ PlatformWindow* platformCreateWindow(const char* title, int fullScreen) {
                         ? SDL_SetWindowDisplayMode(window, &host.ownMode) == 0 &&
                               SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0
                         : SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
-    if (set) return window;
+    if (set) return platformWindow(window);
     SDL_DestroyWindow(window);
     return nullptr;
 }
 
-void platformDestroyWindow(PlatformWindow* window) { SDL_DestroyWindow(window); }
-void platformShowWindow(PlatformWindow* window) { SDL_ShowWindow(window); }
-void platformRaiseWindow(PlatformWindow* window) { SDL_RaiseWindow(window); }
-void platformFocusWindow(PlatformWindow* window) { SDL_SetWindowInputFocus(window); }
+void platformDestroyWindow(PlatformWindow* window) { SDL_DestroyWindow(sdlWindow(window)); }
+void platformShowWindow(PlatformWindow* window) { SDL_ShowWindow(sdlWindow(window)); }
+void platformRaiseWindow(PlatformWindow* window) { SDL_RaiseWindow(sdlWindow(window)); }
+void platformFocusWindow(PlatformWindow* window) { SDL_SetWindowInputFocus(sdlWindow(window)); }
 
 void platformShowCursor(int show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
 PlatformGLContext platformCreateGLContext(PlatformWindow* window) {
-    return SDL_GL_CreateContext(window);
+    return SDL_GL_CreateContext(sdlWindow(window));
 }
 
 int platformMakeCurrent(PlatformWindow* window, PlatformGLContext context) {
@@ -149,7 +157,7 @@ int platformMakeCurrent(PlatformWindow* window, PlatformGLContext context) {
         deletePictureFramebuffer(&host.picture);
         return SDL_GL_MakeCurrent(nullptr, nullptr) == 0;
     }
-    if (SDL_GL_MakeCurrent(window, context) != 0) return 0;
+    if (SDL_GL_MakeCurrent(sdlWindow(window), context) != 0) return 0;
     SDL_GL_SetSwapInterval(1);  // refused by some drivers; the show then runs unsynchronised
     // No alpha, as a window.
     return host.screenMode != screenScaled ||
@@ -160,11 +168,11 @@ void platformDeleteGLContext(PlatformGLContext context) { SDL_GL_DeleteContext(c
 
 void platformSwapBuffers(PlatformWindow* window) {
     if (!host.picture.framebuffer) {
-        SDL_GL_SwapWindow(window);
+        SDL_GL_SwapWindow(sdlWindow(window));
         return;
     }
-    blitScaledPicture(window);
-    SDL_GL_SwapWindow(window);
+    blitScaledPicture(sdlWindow(window));
+    SDL_GL_SwapWindow(sdlWindow(window));
     glBindFramebuffer(GL_FRAMEBUFFER, host.picture.framebuffer);
 }
 
@@ -211,8 +219,7 @@ int platformEscapePressed() {
 
 // SDL_Quit closes the window, which gives the display its mode and the cursor back.
 void platformExitOnLoadFailure(const char* path, const char* reason) {
-    std::fprintf(stderr, "vellmora: cannot load %s%s%s\n", path, reason ? ": " : "",
-                 reason ? reason : "");
+    printLoadFailure(path, reason);
     SDL_Quit();
     std::exit(1);
 }

@@ -1,7 +1,7 @@
 // The desktop host's clock over SDL2_mixer. The mixer's post-mix hook runs on the audio thread
 // each time the output takes a buffer; it counts the frames there, and the show's thread turns
 // the music's count into milliseconds heard when it reads the clock.
-#include "platform/music_clock.h"
+#include "platform/sdl/music_clock.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -11,7 +11,7 @@
 #include <mutex>
 
 #include "platform/audio_clock.h"
-#include "platform/pulse_latency.h"
+#include "platform/sdl/pulse_latency.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
-#include "platform/music_clock.h"
+#include "platform/sdl/music_clock.h"
 
 namespace {
 

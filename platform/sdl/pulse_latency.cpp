@@ -1,6 +1,6 @@
 // A client connection of its own to the sound server, beside SDL's, that lists the server's
 // playback streams and picks this process's by its process id.
-#include "platform/pulse_latency.h"
+#include "platform/sdl/pulse_latency.h"
 
 #include <pulse/pulseaudio.h>
 #include <unistd.h>

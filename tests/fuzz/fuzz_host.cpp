@@ -2,6 +2,9 @@
 // font loader asks its host for the picture's size.
 #include "platform/show_services.h"
 
+// The loaders are handed absolute paths: no data root is looked for.
+std::string platformExecutableFolder() { return {}; }
+
 void platformPictureSize(int* width, int* height) {
     *width = 640;
     *height = 480;
