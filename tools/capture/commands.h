@@ -30,5 +30,3 @@ struct ShowCheck {
 // it). Needs a current context (offscreenOpen).
 ShowCheck checkShow(uint32_t stepMs);
 
-// The frame rate of the schedule that frames and bench draw the show on; also the video's.
-constexpr int captureFps = 60;
