@@ -15,6 +15,7 @@
 #include "sequencer/frame_step.h"
 #include "sequencer/part_table.h"
 #include "tools/capture/commands.h"
+#include "tools/capture/draw_offscreen.h"
 #include "tools/capture/show_stepper.h"
 
 namespace {
@@ -152,16 +153,16 @@ void printJson(const PartFigures parts[partCount], const FrameFigures& floorFram
 }  // namespace
 
 int runBench(const CaptureArgs& args) {
-    if (!offscreenOpen(args.scale)) {
-        std::fprintf(stderr, "vellmora-capture: no offscreen OpenGL context (EGL surfaceless)\n");
-        return 1;
-    }
-    std::vector<unsigned char> rgba(static_cast<size_t>(offscreenPictureWidth()) *
-                                    offscreenPictureHeight() * 4);
-    const FrameFigures floorFrame = measureFloor(rgba);
+    FrameFigures floorFrame;
     PartFigures parts[partCount];
-    measureShow(rgba, parts);
-    offscreenClose();
+    const int measured = drawOffscreen(args.scale, [&] {
+        std::vector<unsigned char> rgba(static_cast<size_t>(offscreenPictureWidth()) *
+                                        offscreenPictureHeight() * 4);
+        floorFrame = measureFloor(rgba);
+        measureShow(rgba, parts);
+        return 1;
+    });
+    if (!measured) return 1;
 
     double lagMs = 0;
     for (const PartFigures& p : parts) lagMs += p.initMs;
