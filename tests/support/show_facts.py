@@ -16,6 +16,7 @@ with open(os.environ["VELLMORA_SHOW_TIMELINE"], encoding="utf-8") as timeline_fi
 
 SHOW_MS = _TIMELINE["show_ms"]
 # The parts in the order of the show, with their start in show time (seconds, load times not
-# counted).
+# counted) and their length (ms).
 PARTS = tuple(part["name"] for part in _TIMELINE["parts"])
 PART_STARTS = {part["name"]: part["start_ms"] / 1000 for part in _TIMELINE["parts"]}
+PART_LENGTH_MS = {part["name"]: part["length_ms"] for part in _TIMELINE["parts"]}
