@@ -288,7 +288,7 @@ int takeOutput(std::string_view word, CaptureArgs& args, std::string& error) {
     return 1;
 }
 
-constexpr size_t usageWidth = 72;
+constexpr size_t usageWidth = 80;
 constexpr size_t optionColumn = 19;
 
 std::vector<std::string> words(const std::string& text) {
