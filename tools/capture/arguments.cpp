@@ -35,6 +35,10 @@ const Command commandTable[] = {
     {"check", "", "the whole show, failing on the first OpenGL error"},
 };
 
+bool takesOutput(CaptureCommand command) {
+    return *commandTable[static_cast<int>(command)].operand != '\0';
+}
+
 enum class Value {
     None,    // a flag
     Number,  // a whole number from low to high
@@ -210,9 +214,7 @@ int parseCommand(std::string_view word, CaptureArgs& args, std::string& error) {
 
 // What the whole line needs beyond its single words.
 int checkComplete(CaptureArgs& args, std::string& error) {
-    const bool takesOutput =
-        args.command == CaptureCommand::Frames || args.command == CaptureCommand::Video;
-    if (takesOutput && args.output.empty()) {
+    if (takesOutput(args.command) && args.output.empty()) {
         error = args.command == CaptureCommand::Frames
                     ? "frames needs a folder: frames DIR --at MS[,MS...]"
                     : "video needs a file: video FILE.mp4";
@@ -278,9 +280,7 @@ int takeOutput(std::string_view word, CaptureArgs& args, std::string& error) {
         error = "unknown option '" + std::string(word) + "' for " + command;
         return 0;
     }
-    const bool takesOutput =
-        args.command == CaptureCommand::Frames || args.command == CaptureCommand::Video;
-    if (!takesOutput || !args.output.empty()) {
+    if (!takesOutput(args.command) || !args.output.empty()) {
         error = "unexpected argument '" + std::string(word) + "' for " + command;
         return 0;
     }
