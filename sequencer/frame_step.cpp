@@ -4,6 +4,7 @@
 #include "sequencer/part_table.h"
 #include "views/views.h"
 
+const DemoPart* playedParts = partTable;
 int currentPart = 0;
 int partStarted = 0;
 uint32_t partStartMs = 0;
@@ -30,7 +31,7 @@ void startPartClock() { partStartMs = platformMilliseconds(); }
 uint32_t partElapsedMs() { return platformMilliseconds() - partStartMs; }
 
 int frameStep() {
-    const DemoPart& part = partTable[currentPart];
+    const DemoPart& part = playedParts[currentPart];
     if (!partStarted) {
         part.init();
         startPartClock();  // loading is not part time
@@ -51,9 +52,9 @@ int frameStep() {
     if (currentPart != partCount && !platformEscapePressed()) return 0;
 
     if (partStarted) {
-        partTable[currentPart].teardown();
+        playedParts[currentPart].teardown();
         // The font lives from the first part to the credits' teardown; a stop releases it too.
-        if (currentPart != creditsRow) partTable[creditsRow].teardown();
+        if (currentPart != creditsRow) playedParts[creditsRow].teardown();
     }
     return 1;
 }

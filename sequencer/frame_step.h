@@ -2,7 +2,12 @@
 // The part clock and the per-frame step that starts, draws, fades and ends the parts.
 #include <cstdint>
 
-// Index of the current row of partTable; partCount once the last row has ended.
+struct DemoPart;
+
+// The rows the frame step plays: partTable, or rows of the same names and lengths that a bench
+// or a test puts in its place to watch or time what the parts are asked to do.
+extern const DemoPart* playedParts;
+// Index of the current row of playedParts; partCount once the last row has ended.
 extern int currentPart;
 // 1 once the current row's init has run and its clock has started.
 extern int partStarted;

@@ -5,9 +5,9 @@
 #include "parts/intro.h"
 #include "parts/orbit/orbit_part.h"
 
-DemoPart partTable[partCount] = {
-    {introDraw,      introInit,      introTeardown,       7000},
-    {orbitPartDraw,  orbitPartInit,  orbitPartTeardown,  58000},
-    {flythroughDraw, flythroughInit, flythroughTeardown, 35000},
-    {creditsDraw,    creditsInit,    creditsTeardown,    67000},
+const DemoPart partTable[partCount] = {
+    {"intro",      introDraw,      introInit,      introTeardown,       7000},
+    {"orbit",      orbitPartDraw,  orbitPartInit,  orbitPartTeardown,  58000},
+    {"flythrough", flythroughDraw, flythroughInit, flythroughTeardown, 35000},
+    {"credits",    creditsDraw,    creditsInit,    creditsTeardown,    67000},
 };

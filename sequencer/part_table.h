@@ -3,6 +3,7 @@
 #include <cstdint>
 
 struct DemoPart {
+    const char* name;                  // as the bench and the tests call the part
     void (*draw)(uint32_t elapsedMs);  // milliseconds since the part's own start
     void (*init)();                    // runs in the part's first frame, before its clock starts
     void (*teardown)();                // runs once, when the part ends or the show is stopped in it
@@ -11,8 +12,8 @@ struct DemoPart {
 
 constexpr int partCount = 4;
 
-// Row 0 loads the font that every later part draws text with; row 3's teardown releases it.
-// Not const so that tests can put recording rows in.
-extern DemoPart partTable[partCount];
+// The show's one timeline: its parts in order, named, with their lengths. Row 0 loads the font
+// that every later part draws text with; row 3's teardown releases it.
+extern const DemoPart partTable[partCount];
 
 constexpr int creditsRow = 3;

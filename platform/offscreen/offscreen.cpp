@@ -17,15 +17,17 @@
 
 namespace {
 
-// Two pixel buffers: one frame being copied out by the driver while the other is taken.
-constexpr int readSlots = 2;
+// Two pixel buffers for queued reads, one frame being copied out by the driver while the other
+// is taken; and one for reads at once, which may come between queued ones.
+constexpr int queueSlots = 2;
+constexpr int atOnceSlot = queueSlots;
 
 struct OffscreenHost {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
     PictureFramebuffer picture{};
     int scale = 1;
-    GLuint readBuffers[readSlots] = {};
+    GLuint readBuffers[queueSlots + 1] = {};  // 0 until the slot's first read
     int oldestRead = 0;  // slot of the oldest queued frame
     int queuedReads = 0;
     uint32_t clockMs = 0;
@@ -59,36 +61,55 @@ int createContext() {
     return eglMakeCurrent(host.display, EGL_NO_SURFACE, EGL_NO_SURFACE, host.context) ? 1 : 0;
 }
 
-}  // namespace
-
 size_t pictureBytes() {
     return static_cast<size_t>(offscreenPictureWidth()) * offscreenPictureHeight() * 4;
 }
 
-void createReadBuffers() {
-    glGenBuffers(readSlots, host.readBuffers);
-    for (GLuint buffer : host.readBuffers) {
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+// Binds slot's pixel buffer, made on its first use: a capture that only reads at once holds one
+// picture's worth of them, not three.
+void bindReadBuffer(int slot) {
+    GLuint& buffer = host.readBuffers[slot];
+    const bool fresh = !buffer;
+    if (fresh) glGenBuffers(1, &buffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    if (fresh) {
         glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(pictureBytes()), nullptr,
                      GL_STREAM_READ);
     }
+}
+
+// Starts the driver copying the frame into slot's buffer.
+void startRead(int slot) {
+    bindReadBuffer(slot);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, offscreenPictureWidth(), offscreenPictureHeight(), GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
 }
 
-// OpenGL's rows run bottom to top; a viewer's run top to bottom.
-void copyRowsFlipped(const unsigned char* bottomFirst, unsigned char* topFirst) {
-    const size_t rowBytes = static_cast<size_t>(offscreenPictureWidth()) * 4;
-    const int height = offscreenPictureHeight();
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(topFirst + (height - 1 - y) * rowBytes, bottomFirst + y * rowBytes, rowBytes);
+// Waits for slot's copy and writes it into rgba top row first: OpenGL's rows run bottom to top,
+// a viewer's top to bottom.
+void finishRead(int slot, unsigned char* rgba) {
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, host.readBuffers[slot]);
+    const auto* bottomFirst = static_cast<const unsigned char*>(
+        glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY));
+    if (bottomFirst) {
+        const size_t rowBytes = static_cast<size_t>(offscreenPictureWidth()) * 4;
+        const int height = offscreenPictureHeight();
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(rgba + (height - 1 - y) * rowBytes, bottomFirst + y * rowBytes, rowBytes);
+        }
     }
+    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
 }
+
+}  // namespace
 
 int offscreenOpen(int scale) {
     host.scale = scale;
     if (createContext() && createPictureFramebuffer(GL_RGBA8, offscreenPictureWidth(),
                                                     offscreenPictureHeight(), &host.picture)) {
-        createReadBuffers();
         return 1;
     }
     offscreenClose();
@@ -100,7 +121,7 @@ int offscreenPictureHeight() { return pictureHeight * host.scale; }
 
 void offscreenClose() {
     if (host.context != EGL_NO_CONTEXT) {
-        if (host.readBuffers[0]) glDeleteBuffers(readSlots, host.readBuffers);
+        glDeleteBuffers(queueSlots + 1, host.readBuffers);  // names still 0 are ignored
         deletePictureFramebuffer(&host.picture);
         eglMakeCurrent(host.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(host.display, host.context);
@@ -116,39 +137,18 @@ uint32_t offscreenClock() { return host.clockMs; }
 void offscreenSetEscape(int down) { host.escapeDown = down; }
 
 void offscreenReadPixels(unsigned char* rgba) {
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, offscreenPictureWidth(), offscreenPictureHeight(), GL_RGBA,
-                 GL_UNSIGNED_BYTE, rgba);
-    // OpenGL reads bottom row first; flip in place so row 0 is the top of the picture.
-    const int rowBytes = offscreenPictureWidth() * 4;
-    for (int top = 0, bottom = offscreenPictureHeight() - 1; top < bottom; ++top, --bottom) {
-        unsigned char* a = rgba + top * rowBytes;
-        unsigned char* b = rgba + bottom * rowBytes;
-        for (int i = 0; i < rowBytes; ++i) {
-            const unsigned char t = a[i];
-            a[i] = b[i];
-            b[i] = t;
-        }
-    }
+    startRead(atOnceSlot);
+    finishRead(atOnceSlot, rgba);
 }
 
 void offscreenQueueRead() {
-    const int slot = (host.oldestRead + host.queuedReads) % readSlots;
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, host.readBuffers[slot]);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, offscreenPictureWidth(), offscreenPictureHeight(), GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    startRead((host.oldestRead + host.queuedReads) % queueSlots);
     ++host.queuedReads;
 }
 
 void offscreenTakeRead(unsigned char* rgba) {
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, host.readBuffers[host.oldestRead]);
-    const void* pixels = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
-    if (pixels) copyRowsFlipped(static_cast<const unsigned char*>(pixels), rgba);
-    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    host.oldestRead = (host.oldestRead + 1) % readSlots;
+    finishRead(host.oldestRead, rgba);
+    host.oldestRead = (host.oldestRead + 1) % queueSlots;
     --host.queuedReads;
 }
 

@@ -38,10 +38,10 @@ using Events = std::vector<std::string>;
 class ShowStepperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PartTableSwap::record(0, recordDraw<0>, recordInit<0>, recordTeardown<0>);
-        PartTableSwap::record(1, recordDraw<1>, recordInit<1>, recordTeardown<1>);
-        PartTableSwap::record(2, recordDraw<2>, recordInit<2>, recordTeardown<2>);
-        PartTableSwap::record(3, recordDraw<3>, recordInit<3>, recordTeardown<3>);
+        swap_.record(0, recordDraw<0>, recordInit<0>, recordTeardown<0>);
+        swap_.record(1, recordDraw<1>, recordInit<1>, recordTeardown<1>);
+        swap_.record(2, recordDraw<2>, recordInit<2>, recordTeardown<2>);
+        swap_.record(3, recordDraw<3>, recordInit<3>, recordTeardown<3>);
         restartShow();
         events.clear();
     }

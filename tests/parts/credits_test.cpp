@@ -118,9 +118,9 @@ TEST(CreditsStopTest, FontIsReleasedByEveryWayTheShowEnds) {
         ScratchDir dir;
         dir.write("data/intro.bmp", solidBitmap(512, 128, {200, 100, 50}));
         dir.write("data/font.sff", standardFontFile());
-        const PartTableSwap swap;
-        PartTableSwap::record(1, noDraw, nothing, nothing);
-        PartTableSwap::record(2, noDraw, nothing, nothing);
+        PartTableSwap swap;
+        swap.record(1, noDraw, nothing, nothing);
+        swap.record(2, noDraw, nothing, nothing);
         restartShow();
 
         int result = 0;

@@ -54,11 +54,11 @@ protected:
     void SetUp() override { restartRecording(); }
 
     // Recording rows of the real lengths (7000, 58000, 35000, 67000), the show not yet begun.
-    static void restartRecording() {
-        PartTableSwap::record(0, recordDraw<0>, recordInit<0>, recordTeardown<0>);
-        PartTableSwap::record(1, recordDraw<1>, recordInit<1>, recordTeardown<1>);
-        PartTableSwap::record(2, recordDraw<2>, recordInit<2>, recordTeardown<2>);
-        PartTableSwap::record(3, recordDraw<3>, recordInit<3>, recordTeardown<3>);
+    void restartRecording() {
+        swap_.record(0, recordDraw<0>, recordInit<0>, recordTeardown<0>);
+        swap_.record(1, recordDraw<1>, recordInit<1>, recordTeardown<1>);
+        swap_.record(2, recordDraw<2>, recordInit<2>, recordTeardown<2>);
+        swap_.record(3, recordDraw<3>, recordInit<3>, recordTeardown<3>);
         events.clear();
         clockStepDuringDraw = 0;
         restartShow(1000);

@@ -1,6 +1,7 @@
 #pragma once
-// Test rows in the part table for the life of one object, over a sequencer started afresh:
-// the real rows come back when it goes out of scope.
+// Test rows played in place of the part table for the life of one object, over a sequencer
+// started afresh: the show's own rows are played again when it goes out of scope.
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/offscreen.h"
@@ -19,20 +20,21 @@ inline void restartShow(uint32_t startMs = 0) {
 class PartTableSwap {
 public:
     PartTableSwap() {
-        for (int i = 0; i < partCount; ++i) saved_[i] = partTable[i];
+        std::copy(partTable, partTable + partCount, rows_);
+        playedParts = rows_;
     }
     ~PartTableSwap() {
-        for (int i = 0; i < partCount; ++i) partTable[i] = saved_[i];
+        playedParts = partTable;
         offscreenSetEscape(0);
     }
     PartTableSwap(const PartTableSwap&) = delete;
     PartTableSwap& operator=(const PartTableSwap&) = delete;
 
-    // Row row records into the given functions, keeping the real row's length.
-    static void record(int row, void (*draw)(uint32_t), void (*init)(), void (*teardown)()) {
-        partTable[row] = {draw, init, teardown, partTable[row].durationMs};
+    // Row row records into the given functions, keeping the real row's name and length.
+    void record(int row, void (*draw)(uint32_t), void (*init)(), void (*teardown)()) {
+        rows_[row] = {partTable[row].name, draw, init, teardown, partTable[row].durationMs};
     }
 
 private:
-    DemoPart saved_[partCount];
+    DemoPart rows_[partCount];
 };

@@ -1,14 +1,22 @@
 """What the show is, as a viewer and the tests meet it: its texts, its exit statuses, its
 picture, and its parts in order with their start in show time."""
 
+import json
+import os
+
 QUESTION = "Would you like to run in full screen mode?"
 ERROR_CAPTION = "Ohh Crap! Terminal error"
 SETUP_FAILED = 2
-SHOW_MS = 7000 + 58000 + 35000 + 67000
 PICTURE = (640, 480)
 LOGO_QUAD = (64, 176, 512, 128)  # where the intro draws its picture: left, top, width, height
 
+# The timeline as the show's part table has it, written at build time by show_timeline.cpp.
+with open(os.environ["VELLMORA_SHOW_TIMELINE"], encoding="utf-8") as timeline_file:
+    _TIMELINE = json.load(timeline_file)
+
+SHOW_MS = _TIMELINE["show_ms"]
 # The parts in the order of the show, with their start in show time (seconds, load times not
-# counted).
-PARTS = ("intro", "orbit", "flythrough", "credits")
-PART_STARTS = {"intro": 0, "orbit": 7, "flythrough": 65, "credits": 100}
+# counted) and their length (ms).
+PARTS = tuple(part["name"] for part in _TIMELINE["parts"])
+PART_STARTS = {part["name"]: part["start_ms"] / 1000 for part in _TIMELINE["parts"]}
+PART_LENGTH_MS = {part["name"]: part["length_ms"] for part in _TIMELINE["parts"]}

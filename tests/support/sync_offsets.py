@@ -3,11 +3,12 @@
 import numpy
 
 from recording import RATE, decode, ramp_zero, silent_gaps, where_heard
+from show_facts import PART_LENGTH_MS
 
 # Picture and sound may be this far apart before a case fails: on a shared, busy machine a
 # recording's timing wanders by tens of milliseconds, so the figures printed say more.
 LARGEST_OFFSET_MS = 60
-INTRO_MS = 7000
+INTRO_MS = PART_LENGTH_MS["intro"]
 LOGO_ROWS, LOGO_COLUMNS = slice(44, 76), slice(16, 144)  # the logo quad in the small picture
 
 

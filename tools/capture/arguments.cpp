@@ -15,8 +15,29 @@ constexpr unsigned video = bit(CaptureCommand::Video);
 constexpr unsigned bench = bit(CaptureCommand::Bench);
 constexpr unsigned check = bit(CaptureCommand::Check);
 
+struct Command {
+    const char* name;
+    const char* operand;  // the path it writes, or "" for none
+    const char* help;
+};
+
 // Indexed by CaptureCommand.
-const char* const commandNames[] = {"frames", "video", "bench", "check"};
+const Command commandTable[] = {
+    {"frames", "DIR",
+     "PNG files DIR/frame-MMMMMM.png at the show times MS; DIR and missing folders above it are "
+     "created"},
+    {"video", "FILE.mp4",
+     "the show with its music, always MP4 (H.264, AAC), so FILE must end in .mp4; missing "
+     "folders are created; an existing FILE is kept unless --force"},
+    {"bench", "",
+     "per part, its init and frame times, and the floor frame; with --scale, the same for a "
+     "picture drawn that many times larger"},
+    {"check", "", "the whole show, failing on the first OpenGL error"},
+};
+
+bool takesOutput(CaptureCommand command) {
+    return *commandTable[static_cast<int>(command)].operand != '\0';
+}
 
 enum class Value {
     None,    // a flag
@@ -28,34 +49,57 @@ enum class Value {
 // high for a range that ends where the show does.
 constexpr uint32_t showEnd = UINT32_MAX;
 
+// An option is required when its command cannot do without it (checkComplete says so).
+enum class Need { Optional, Required };
+
 struct Option {
     const char* name;
     unsigned commands;
+    Need need;
     Value value;
     const char* valueName;
     uint32_t low, high;
+    // The usage's line: %r stands for the allowed values, %d for the default.
+    const char* help;
     void (*store)(CaptureArgs& args, uint32_t value);
+    // The value args hold, for the default that %d shows.
+    uint32_t (*stored)(const CaptureArgs& args);
 };
 
 const Option options[] = {
-    {"--at",          frames,         Value::Times,  "MS[,MS...]", 0, showEnd,
-     [](CaptureArgs& a, uint32_t v) { a.atMs.push_back(v); }},
-    {"--scale",       frames | video | bench, Value::Number, "K",  1, 4,
-     [](CaptureArgs& a, uint32_t v) { a.scale = static_cast<int>(v); }},
-    {"--supersample", frames | video, Value::Number, "N",          1, 4,
-     [](CaptureArgs& a, uint32_t v) { a.supersample = static_cast<int>(v); }},
-    {"--pixels",      frames | video, Value::Number, "K",          1, 4,
-     [](CaptureArgs& a, uint32_t v) { a.pixels = static_cast<int>(v); }},
-    {"--fps",         video,          Value::Rate,   "N",          0, 0,
-     [](CaptureArgs& a, uint32_t v) { a.fps = static_cast<int>(v); }},
-    {"--until",       video,          Value::Number, "MS",         1, showEnd,
-     [](CaptureArgs& a, uint32_t v) { a.untilMs = v; }},
-    {"--force",       video,          Value::None,   "",           0, 0,
-     [](CaptureArgs& a, uint32_t) { a.force = true; }},
-    {"--json",        bench,          Value::None,   "",           0, 0,
-     [](CaptureArgs& a, uint32_t) { a.json = true; }},
-    {"--step",        check,          Value::Number, "MS",         1, 1000000,
-     [](CaptureArgs& a, uint32_t v) { a.stepMs = v; }},
+    {"--at", frames, Need::Required, Value::Times, "MS[,MS...]", 0, showEnd,
+     "show times in milliseconds, %r",
+     [](CaptureArgs& a, uint32_t v) { a.atMs.push_back(v); }, nullptr},
+    {"--scale", frames | video | bench, Need::Optional, Value::Number, "K", 1, 4,
+     "draw at K x 640 by K x 480, sharp; %r, default %d",
+     [](CaptureArgs& a, uint32_t v) { a.scale = static_cast<int>(v); },
+     [](const CaptureArgs& a) { return static_cast<uint32_t>(a.scale); }},
+    {"--supersample", frames | video, Need::Optional, Value::Number, "N", 1, 4,
+     "draw at N times that and filter down; %r, default %d",
+     [](CaptureArgs& a, uint32_t v) { a.supersample = static_cast<int>(v); },
+     [](const CaptureArgs& a) { return static_cast<uint32_t>(a.supersample); }},
+    {"--pixels", frames | video, Need::Optional, Value::Number, "K", 1, 4,
+     "enlarge the 640 x 480 picture K times, nearest neighbour; %r, default %d; not with "
+     "--scale or --supersample",
+     [](CaptureArgs& a, uint32_t v) { a.pixels = static_cast<int>(v); },
+     [](const CaptureArgs& a) { return static_cast<uint32_t>(a.pixels); }},
+    {"--fps", video, Need::Optional, Value::Rate, "N", 0, 0,
+     "frames per second: %r; default %d",
+     [](CaptureArgs& a, uint32_t v) { a.fps = static_cast<int>(v); },
+     [](const CaptureArgs& a) { return static_cast<uint32_t>(a.fps); }},
+    {"--until", video, Need::Optional, Value::Number, "MS", 1, showEnd,
+     "stop at this show time, %r; default: the whole show",
+     [](CaptureArgs& a, uint32_t v) { a.untilMs = v; }, nullptr},
+    {"--force", video, Need::Optional, Value::None, "", 0, 0,
+     "replace an existing FILE",
+     [](CaptureArgs& a, uint32_t) { a.force = true; }, nullptr},
+    {"--json", bench, Need::Optional, Value::None, "", 0, 0,
+     "bench's figures as one JSON line on standard output; the table goes to standard error",
+     [](CaptureArgs& a, uint32_t) { a.json = true; }, nullptr},
+    {"--step", check, Need::Optional, Value::Number, "MS", 1, 1000000,
+     "check's show time between frames, %r; default %d",
+     [](CaptureArgs& a, uint32_t v) { a.stepMs = v; },
+     [](const CaptureArgs& a) { return a.stepMs; }},
 };
 
 const Option* findOption(std::string_view name) {
@@ -95,8 +139,8 @@ std::string allowedText(const Option& option) {
 // "frames, video and bench": the commands that take an option.
 std::string commandsText(unsigned commands) {
     std::vector<std::string> names;
-    for (int command = 0; command < static_cast<int>(std::size(commandNames)); ++command) {
-        if (commands & (1u << command)) names.push_back(commandNames[command]);
+    for (int command = 0; command < static_cast<int>(std::size(commandTable)); ++command) {
+        if (commands & (1u << command)) names.push_back(commandTable[command].name);
     }
     return spokenList(names, " and ");
 }
@@ -158,8 +202,8 @@ int parseCommand(std::string_view word, CaptureArgs& args, std::string& error) {
         args.command = CaptureCommand::Help;
         return 1;
     }
-    for (int command = 0; command < static_cast<int>(std::size(commandNames)); ++command) {
-        if (word == commandNames[command]) {
+    for (int command = 0; command < static_cast<int>(std::size(commandTable)); ++command) {
+        if (word == commandTable[command].name) {
             args.command = static_cast<CaptureCommand>(command);
             return 1;
         }
@@ -170,9 +214,7 @@ int parseCommand(std::string_view word, CaptureArgs& args, std::string& error) {
 
 // What the whole line needs beyond its single words.
 int checkComplete(CaptureArgs& args, std::string& error) {
-    const bool takesOutput =
-        args.command == CaptureCommand::Frames || args.command == CaptureCommand::Video;
-    if (takesOutput && args.output.empty()) {
+    if (takesOutput(args.command) && args.output.empty()) {
         error = args.command == CaptureCommand::Frames
                     ? "frames needs a folder: frames DIR --at MS[,MS...]"
                     : "video needs a file: video FILE.mp4";
@@ -198,7 +240,7 @@ int checkComplete(CaptureArgs& args, std::string& error) {
 int takeOption(int argc, const char* const* argv, int& i, CaptureArgs& args,
                std::string& error) {
     const std::string_view word = argv[i];
-    const std::string command = commandNames[static_cast<int>(args.command)];
+    const std::string command = commandTable[static_cast<int>(args.command)].name;
     const size_t equals = word.find('=');
     const std::string name(word.substr(0, equals));
     const Option* option = findOption(name);
@@ -233,19 +275,78 @@ int takeOption(int argc, const char* const* argv, int& i, CaptureArgs& args,
 
 // A word that is not an option: the output path, where the command takes one.
 int takeOutput(std::string_view word, CaptureArgs& args, std::string& error) {
-    const std::string command = commandNames[static_cast<int>(args.command)];
+    const std::string command = commandTable[static_cast<int>(args.command)].name;
     if (word.size() > 1 && word[0] == '-') {
         error = "unknown option '" + std::string(word) + "' for " + command;
         return 0;
     }
-    const bool takesOutput =
-        args.command == CaptureCommand::Frames || args.command == CaptureCommand::Video;
-    if (!takesOutput || !args.output.empty()) {
+    if (!takesOutput(args.command) || !args.output.empty()) {
         error = "unexpected argument '" + std::string(word) + "' for " + command;
         return 0;
     }
     args.output = word;
     return 1;
+}
+
+constexpr size_t usageWidth = 80;
+constexpr size_t optionColumn = 19;
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> found;
+    for (size_t start = 0; start < text.size();) {
+        const size_t space = std::min(text.find(' ', start), text.size());
+        if (space > start) found.push_back(text.substr(start, space - start));
+        start = space + 1;
+    }
+    return found;
+}
+
+std::string padded(std::string text, size_t width) {
+    text.resize(std::max(width, text.size() + 2), ' ');
+    return text;
+}
+
+// lead, then items separated by spaces, a line broken before an item that would pass the
+// usage's width; the lines after the first indented by indent.
+void appendWrapped(std::string& out, const std::string& lead,
+                   const std::vector<std::string>& items, size_t indent) {
+    std::string line = lead;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0 && line.size() + 1 + items[i].size() > usageWidth) {
+            out += line + "\n";
+            line = std::string(indent, ' ') + items[i];
+        } else {
+            line += (i > 0 ? " " : "") + items[i];
+        }
+    }
+    out += line + "\n";
+}
+
+// The option's help with its allowed values and its default in place.
+std::string helpText(const Option& option) {
+    std::string text = option.help;
+    for (size_t mark = text.find('%'); mark != std::string::npos; mark = text.find('%', mark)) {
+        const std::string value = text[mark + 1] == 'r'
+                                      ? allowedText(option)
+                                      : std::to_string(option.stored(CaptureArgs{}));
+        text.replace(mark, 2, value);
+        mark += value.size();
+    }
+    return text;
+}
+
+// The command's operand and options as its usage line lists them, the optional ones bracketed.
+std::vector<std::string> synopsisItems(CaptureCommand command) {
+    std::vector<std::string> items;
+    const char* operand = commandTable[static_cast<int>(command)].operand;
+    if (*operand) items.push_back(operand);
+    for (const Option& option : options) {
+        if (!(option.commands & bit(command))) continue;
+        std::string item = option.name;
+        if (option.value != Value::None) item += std::string(" ") + option.valueName;
+        items.push_back(option.need == Need::Required ? item : "[" + item + "]");
+    }
+    return items;
 }
 
 }  // namespace
@@ -276,45 +377,33 @@ int parseCaptureArgs(int argc, const char* const* argv, CaptureArgs& args, std::
 }
 
 std::string captureUsage() {
-    auto allowed = [](const char* name) { return allowedText(*findOption(name)); };
-    const std::string length = std::to_string(showLengthMs());
+    std::string usage;
+    const std::string program = "vellmora-capture ";
+    for (int command = 0; command < static_cast<int>(std::size(commandTable)); ++command) {
+        const std::string lead = (command ? "       " : "usage: ") + program +
+                                 commandTable[command].name + " ";
+        appendWrapped(usage, lead, synopsisItems(static_cast<CaptureCommand>(command)),
+                      lead.size());
+    }
+    usage += "       " + program + "help | --help | -h | --version\n\n";
+    for (const Command& command : commandTable) {
+        appendWrapped(usage, padded(command.name, 8), words(command.help), 8);
+    }
+    usage += "\n";
+    for (const Option& option : options) {
+        const std::string lead = padded(std::string("  ") + option.name + " " + option.valueName,
+                                        optionColumn);
+        appendWrapped(usage, lead, words(helpText(option)), optionColumn);
+    }
     std::vector<std::string> starts;
     for (int row = 0; row < partCount; ++row) starts.push_back(std::to_string(partStartShowMs(row)));
-    return
-        "usage: vellmora-capture frames DIR --at MS[,MS...] [--scale K | --pixels K]"
-        " [--supersample N]\n"
-        "       vellmora-capture video FILE.mp4 [--fps N] [--scale K | --pixels K]"
-        " [--supersample N]\n"
-        "                              [--until MS] [--force]\n"
-        "       vellmora-capture bench [--json] [--scale K]\n"
-        "       vellmora-capture check [--step MS]\n"
-        "       vellmora-capture help | --help | -h | --version\n"
-        "\n"
-        "frames  PNG files DIR/frame-MMMMMM.png at the show times MS, " + allowed("--at") + ";\n"
-        "        DIR and missing folders above it are created\n"
-        "video   the show with its music, always MP4 (H.264, AAC), so FILE must end in .mp4;\n"
-        "        missing folders are created; an existing FILE is kept unless --force\n"
-        "bench   per part, its init and frame times, and the floor frame\n"
-        "check   the whole show, failing on the first OpenGL error\n"
-        "\n"
-        "  --at MS[,MS...]  show times in milliseconds; the show is " + length + " ms long\n"
-        "  --scale K        draw at K x 640 by K x 480, sharp; " + allowed("--scale") +
-        ", default 1\n"
-        "  --supersample N  draw at N times that and filter down; " + allowed("--supersample") +
-        ", default 1\n"
-        "  --pixels K       enlarge the 640 x 480 picture K times, nearest neighbour; " +
-        allowed("--pixels") + ",\n"
-        "                   default 1; not with --scale or --supersample\n"
-        "  --fps N          frames per second: " + allowed("--fps") + "; default 60\n"
-        "  --until MS       stop at this show time, " + allowed("--until") +
-        "; default: the whole show\n"
-        "  --force          replace an existing FILE\n"
-        "  --json           bench's figures as one JSON line on standard output\n"
-        "  --step MS        check's show time between frames, " + allowed("--step") +
-        "; default 16\n"
-        "\n"
-        "An option's value may also be given as --opt=VALUE. The show's data/ is the one in the\n"
-        "current folder if there is one, else the one beside the program or the installed one;\n"
-        "paths are relative to the current folder. The parts begin at show times " +
-        spokenList(starts, " and ") + " ms.\n";
+    usage += "\n";
+    appendWrapped(usage, "",
+                  words("An option's value may also be given as --opt=VALUE. The show's data/ is "
+                        "the one in the current folder if there is one, else the one beside the "
+                        "program or the installed one; paths are relative to the current folder. "
+                        "The show is " + std::to_string(showLengthMs()) + " ms long; its parts "
+                        "begin at show times " + spokenList(starts, " and ") + " ms."),
+                  0);
+    return usage;
 }

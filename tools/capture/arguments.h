@@ -1,18 +1,23 @@
 #pragma once
 // The command line of vellmora-capture. Options take their value as "--opt VALUE" or
-// "--opt=VALUE"; the ranges below are the ones the parser enforces and the usage shows.
+// "--opt=VALUE". The defaults below are the ones the usage shows; each option's range, help
+// and commands are in the parser's table.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 enum class CaptureCommand { Frames, Video, Bench, Check, Help, Version };
 
+// The frame rate of the schedule that frames and bench draw the show on, and the video's
+// default.
+inline constexpr int captureFps = 60;
+
 struct CaptureArgs {
     CaptureCommand command = CaptureCommand::Frames;
     std::string output;          // frames: the folder; video: the file, named *.mp4
     std::vector<uint32_t> atMs;  // frames: show times in ms before the show's end, ascending,
                                  // no repeats
-    int fps = 60;                // video: frames per second, one of captureRates
+    int fps = captureFps;        // video: frames per second, one of captureRates
     int scale = 1;               // frames, video, bench: drawn at scale x 640 by scale x 480,
                                  // 1..4
     int supersample = 1;         // frames, video: drawn at supersample times that, filtered down,
@@ -35,5 +40,6 @@ inline constexpr int captureRates[] = {24, 25, 30, 50, 60};
 // command.
 int parseCaptureArgs(int argc, const char* const* argv, CaptureArgs& args, std::string& error);
 
-// The usage, with every option's default and range.
+// The usage, printed from the parser's table: every command, and every option with its help,
+// range and default.
 std::string captureUsage();

@@ -15,13 +15,13 @@
 #include "sequencer/frame_step.h"
 #include "sequencer/part_table.h"
 #include "tools/capture/commands.h"
+#include "tools/capture/draw_offscreen.h"
 #include "tools/capture/show_stepper.h"
 
 namespace {
 
 using BenchClock = std::chrono::steady_clock;
 
-constexpr const char* partNames[partCount] = {"intro", "orbit", "flythrough", "credits"};
 constexpr int floorFrameCount = 600;
 constexpr double goalMedianMs = 5.0;
 constexpr double goalTimesFloor = 8.0;
@@ -43,16 +43,15 @@ double millisecondsSince(BenchClock::time_point start) {
     return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
 }
 
-// The part table's own inits, and what running them took (glFinish included: the textures they
-// upload must be in place before the first frame).
-void (*showInits[partCount])();
+// What running each part's init took (glFinish included: the textures it uploads must be in
+// place before the first frame).
 double initMs[partCount];
 double initMsThisStep;
 
 template <int Row>
 void timedInit() {
     const BenchClock::time_point start = BenchClock::now();
-    showInits[Row]();
+    partTable[Row].init();
     glFinish();
     initMs[Row] = millisecondsSince(start);
     initMsThisStep += initMs[Row];
@@ -84,13 +83,15 @@ FrameFigures measureFloor(std::vector<unsigned char>& rgba) {
     return figuresOf(samples);
 }
 
-// Runs the show to its end; each scheduled frame's time goes to the part it drew, less any
-// init that ran in the same step.
+// Runs the show to its end on rows that time each init; each scheduled frame's time goes to the
+// part it drew, less any init that ran in the same step.
 void measureShow(std::vector<unsigned char>& rgba, PartFigures parts[partCount]) {
+    DemoPart timedRows[partCount];
     for (int row = 0; row < partCount; ++row) {
-        showInits[row] = partTable[row].init;
-        partTable[row].init = timedInits[row];
+        timedRows[row] = partTable[row];
+        timedRows[row].init = timedInits[row];
     }
+    playedParts = timedRows;
     std::vector<double> samples[partCount];
     for (uint64_t n = 0;; ++n) {
         const uint32_t showMs = showScheduleMs(n, captureFps);
@@ -107,10 +108,8 @@ void measureShow(std::vector<unsigned char>& rgba, PartFigures parts[partCount])
         } while (step == ShowStep::Passing);
         if (step == ShowStep::Over) break;
     }
-    for (int row = 0; row < partCount; ++row) {
-        partTable[row].init = showInits[row];
-        parts[row] = {initMs[row], figuresOf(samples[row])};
-    }
+    playedParts = partTable;
+    for (int row = 0; row < partCount; ++row) parts[row] = {initMs[row], figuresOf(samples[row])};
 }
 
 const char* verdict(bool met) { return met ? "meets" : "MISSES"; }
@@ -125,8 +124,8 @@ void printTable(FILE* out, const PartFigures parts[partCount], const FrameFigure
                  floorGoalMs, goalP99Ms);
     for (int row = 0; row < partCount; ++row) {
         const PartFigures& p = parts[row];
-        std::fprintf(out, "%-12s %9.3f %10.3f %9.3f %9.1f   %s, %s, %s\n", partNames[row], p.initMs,
-                     p.frames.medianMs, p.frames.p99Ms, p.frames.fps,
+        std::fprintf(out, "%-12s %9.3f %10.3f %9.3f %9.1f   %s, %s, %s\n", partTable[row].name,
+                     p.initMs, p.frames.medianMs, p.frames.p99Ms, p.frames.fps,
                      verdict(p.frames.medianMs <= goalMedianMs),
                      verdict(p.frames.medianMs <= floorGoalMs),
                      verdict(p.frames.p99Ms <= goalP99Ms));
@@ -145,8 +144,8 @@ void printJson(const PartFigures parts[partCount], const FrameFigures& floorFram
         const PartFigures& p = parts[row];
         std::printf("%s{\"name\": \"%s\", \"init_ms\": %.3f, \"frame_ms_median\": %.3f, "
                     "\"frame_ms_p99\": %.3f, \"fps\": %.1f}",
-                    row ? ", " : "", partNames[row], p.initMs, p.frames.medianMs, p.frames.p99Ms,
-                    p.frames.fps);
+                    row ? ", " : "", partTable[row].name, p.initMs, p.frames.medianMs,
+                    p.frames.p99Ms, p.frames.fps);
     }
     std::printf("], \"floor_frame_ms\": %.3f, \"lag_ms\": %.3f}\n", floorFrame.medianMs, lagMs);
 }
@@ -154,16 +153,16 @@ void printJson(const PartFigures parts[partCount], const FrameFigures& floorFram
 }  // namespace
 
 int runBench(const CaptureArgs& args) {
-    if (!offscreenOpen(args.scale)) {
-        std::fprintf(stderr, "vellmora-capture: no offscreen OpenGL context (EGL surfaceless)\n");
-        return 1;
-    }
-    std::vector<unsigned char> rgba(static_cast<size_t>(offscreenPictureWidth()) *
-                                    offscreenPictureHeight() * 4);
-    const FrameFigures floorFrame = measureFloor(rgba);
+    FrameFigures floorFrame;
     PartFigures parts[partCount];
-    measureShow(rgba, parts);
-    offscreenClose();
+    const int measured = drawOffscreen(args.scale, [&] {
+        std::vector<unsigned char> rgba(static_cast<size_t>(offscreenPictureWidth()) *
+                                        offscreenPictureHeight() * 4);
+        floorFrame = measureFloor(rgba);
+        measureShow(rgba, parts);
+        return 1;
+    });
+    if (!measured) return 1;
 
     double lagMs = 0;
     for (const PartFigures& p : parts) lagMs += p.initMs;

@@ -7,6 +7,7 @@
 
 #include "platform/offscreen.h"
 #include "tools/capture/commands.h"
+#include "tools/capture/draw_offscreen.h"
 #include "tools/capture/show_stepper.h"
 
 namespace {
@@ -42,12 +43,12 @@ ShowCheck checkShow(uint32_t stepMs) {
 }
 
 int runCheck(const CaptureArgs& args) {
-    if (!offscreenOpen()) {
-        std::fprintf(stderr, "vellmora-capture: no offscreen OpenGL context (EGL surfaceless)\n");
+    ShowCheck check;
+    const int drawn = drawOffscreen(1, [&] {
+        check = checkShow(args.stepMs);
         return 1;
-    }
-    const ShowCheck check = checkShow(args.stepMs);
-    offscreenClose();
+    });
+    if (!drawn) return 1;
     if (check.error != GL_NO_ERROR) {
         std::fprintf(stderr, "vellmora-capture: %s (0x%04X) in frame %llu at show time %u ms\n",
                      glErrorName(check.error), check.error,

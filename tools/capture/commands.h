@@ -1,7 +1,7 @@
 #pragma once
 // The four things vellmora-capture does. Each opens the offscreen host itself, runs the show
-// from its start in the working directory (data/ beside it), and returns the process's exit
-// status: 0 on success, 1 on failure after a message on standard error.
+// from its start on the data that the data root finds (resources/data_root.h), and returns the
+// process's exit status: 0 on success, 1 on failure after a message on standard error.
 #include "tools/capture/arguments.h"
 
 // One PNG per requested show time: DIR/frame-MMMMMM.png (the time in ms, six digits or more).
@@ -30,5 +30,3 @@ struct ShowCheck {
 // it). Needs a current context (offscreenOpen).
 ShowCheck checkShow(uint32_t stepMs);
 
-// The frame rate of the schedule that frames and bench draw the show on; also the video's.
-constexpr int captureFps = 60;

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +15,8 @@
 
 #include "platform/offscreen.h"
 #include "tools/capture/commands.h"
+#include "tools/capture/draw_offscreen.h"
+#include "tools/capture/interrupt_cleanup.h"
 #include "tools/capture/picture.h"
 #include "tools/capture/png_writer.h"
 #include "tools/capture/progress.h"
@@ -42,17 +43,13 @@ std::string framePath(const std::string& dir, uint32_t showMs) {
 }
 
 // times ascending: all of them on the schedule, or a single one between two of its frames.
-// done: frames of the job drawn by the runs before this one.
-int renderRun(const CaptureArgs& args, const std::vector<uint32_t>& times, uint64_t done) {
-    if (!offscreenOpen(capturedDrawScale(args))) {
-        std::fprintf(stderr, "vellmora-capture: no offscreen OpenGL context (EGL surfaceless)\n");
-        return 1;
-    }
+// done: frames of the job drawn by the runs before this one. Needs the offscreen host open; 1
+// when every frame was written, 0 after saying why otherwise.
+int renderTimes(const CaptureArgs& args, const std::vector<uint32_t>& times, uint64_t done) {
     std::vector<unsigned char> rgba(static_cast<size_t>(offscreenPictureWidth()) *
                                     offscreenPictureHeight() * 4);
     std::vector<unsigned char> scratch;
     uint64_t n = 0;
-    int status = 0;
     for (uint32_t showMs : times) {
         for (; showScheduleMs(n, captureFps) < showMs; ++n) {
             stepShowTo(showScheduleMs(n, captureFps));
@@ -66,30 +63,13 @@ int renderRun(const CaptureArgs& args, const std::vector<uint32_t>& times, uint6
                       capturedHeight(args))) {
             endProgressLine();
             std::fprintf(stderr, "vellmora-capture: cannot write %s\n", path.c_str());
-            status = 1;
-            break;
+            return 0;
         }
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
         reportProgress(done + framesUpTo(showMs), showMs);
     }
-    offscreenClose();
-    return status;
-}
-
-// The run in progress, for the parent's signal handler; -1 in the child itself.
-pid_t runningChild = -1;
-
-// Ctrl+C reaches the whole process group; a signal sent to this process alone must not leave
-// its child drawing on. Either way the child ends its progress line before the prompt returns.
-void stopRunAndDie(int signal) {
-    if (runningChild > 0) {
-        kill(runningChild, signal);
-        waitpid(runningChild, nullptr, 0);
-    }
-    endProgressLine();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    return 1;
 }
 
 int renderRunInChild(const CaptureArgs& args, const std::vector<uint32_t>& times,
@@ -101,14 +81,17 @@ int renderRunInChild(const CaptureArgs& args, const std::vector<uint32_t>& times
         return 1;
     }
     if (child == 0) {
-        const int status = renderRun(args, times, done);
+        const int drawn = drawOffscreen(capturedDrawScale(args),
+                                        [&] { return renderTimes(args, times, done); });
         std::fflush(nullptr);
-        _exit(status);
+        _exit(drawn ? 0 : 1);
     }
-    runningChild = child;
+    // Stopped by the signal itself, the child ends its own progress line before the prompt
+    // returns.
+    stopOnInterrupt(child, 0);
     int status = 0;
     const pid_t waited = waitpid(child, &status, 0);
-    runningChild = -1;
+    stopOnInterrupt(-1, 0);
     if (waited < 0) return 1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
@@ -136,7 +119,7 @@ int runFrames(const CaptureArgs& args) {
     for (const std::vector<uint32_t>& times : runs) {
         if (!times.empty()) total += framesUpTo(times.back());
     }
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, stopRunAndDie);
+    cleanUpOnInterrupt("");
     startProgress(total);
     uint64_t done = 0;
     for (const std::vector<uint32_t>& times : runs) {

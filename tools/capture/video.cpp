@@ -3,8 +3,6 @@
 // exactly n / fps seconds into the music. The file appears under its name only when whole.
 #include <GL/gl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -14,7 +12,9 @@
 #include "platform/offscreen.h"
 #include "resources/data_root.h"
 #include "tools/capture/commands.h"
+#include "tools/capture/draw_offscreen.h"
 #include "tools/capture/ffmpeg_pipe.h"
+#include "tools/capture/interrupt_cleanup.h"
 #include "tools/capture/output_file.h"
 #include "tools/capture/picture.h"
 #include "tools/capture/progress.h"
@@ -23,31 +23,6 @@
 namespace {
 
 constexpr const char* musicName = "data/music.mp3";
-
-// For the handler that cleans up an interrupted run: ffmpeg is stopped first, so that it
-// cannot finish the file after it was removed.
-char partialPathForSignals[4096];
-pid_t ffmpegForSignals = -1;
-
-void removePartialAndDie(int signal) {
-    endProgressLine();
-    kill(ffmpegForSignals, SIGKILL);
-    waitpid(ffmpegForSignals, nullptr, 0);
-    unlink(partialPathForSignals);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void cleanUpOnInterrupt(const FfmpegPipe& ffmpeg, const std::string& partialPath) {
-    std::snprintf(partialPathForSignals, sizeof partialPathForSignals, "%s", partialPath.c_str());
-    ffmpegForSignals = ffmpeg.pid;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, removePartialAndDie);
-}
-
-// Once ffmpeg has been waited for, its process id may name another process.
-void stopCleaningUpOnInterrupt() {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
-}
 
 std::vector<std::string> ffmpegArgs(const CaptureArgs& args, uint64_t frameCount,
                                     const std::string& outputPath) {
@@ -127,14 +102,11 @@ int runVideo(const CaptureArgs& args) {
         std::fprintf(stderr, "vellmora-capture: %s\n", error.c_str());
         return 1;
     }
-    cleanUpOnInterrupt(ffmpeg, partialPath);
+    cleanUpOnInterrupt(partialPath);
+    stopOnInterrupt(ffmpeg.pid, SIGKILL);
     startProgress(frameCount);
-    int ok = offscreenOpen(capturedDrawScale(args));
-    if (!ok) {
-        std::fprintf(stderr, "vellmora-capture: no offscreen OpenGL context (EGL surfaceless)\n");
-    }
-    if (ok) ok = streamFrames(ffmpeg, args, frameCount);
-    offscreenClose();
+    int ok = drawOffscreen(capturedDrawScale(args),
+                           [&] { return streamFrames(ffmpeg, args, frameCount); });
     const int ffmpegOk = closeFfmpeg(ffmpeg, error);
     stopCleaningUpOnInterrupt();
     if (!ffmpegOk) {
