@@ -8,6 +8,11 @@ struct PlatformWindow;
 // A rendering context; null stands for none.
 using PlatformGLContext = void*;
 
+// Called first, before anything is printed: standard output and standard error reach the
+// viewer's console even where the process was given none (a Windows program started from a
+// command prompt writes to that prompt's console); nothing to do where they already do.
+void platformAttachConsole();
+
 // Message boxes. Without a display, a box prints "caption: text" on standard error instead.
 // Yes/No question, Return answering Yes and Escape No: 1 for Yes; 0 for No and for a question
 // that could not be shown.
@@ -42,13 +47,21 @@ void platformFocusWindow(PlatformWindow* window);
 // Shows (1) or hides (0) the mouse cursor over the show's window.
 void platformShowCursor(int show);
 
+// The window's pixel format: RGBA with 32 colour bits, no alpha, depth 16, no stencil,
+// double-buffered. Choosing gives the closest format the driver offers, non-zero, or 0 when it
+// has none; setting makes it the window's for good, 1 on success, 0 on failure. Where the
+// window system fixed the format when the window was made, both merely report that it did.
+int platformChoosePixelFormat(PlatformWindow* window);
+int platformSetPixelFormat(PlatformWindow* window, int format);
+
 // Rendering context. Null on failure.
 PlatformGLContext platformCreateGLContext(PlatformWindow* window);
 // Makes the context current on the window with vsync where the driver allows it; the show then
 // draws into a 640 x 480 area, a framebuffer of its own when the picture is scaled.
 // A null context releases the current one. 1 on success, 0 on failure.
 int platformMakeCurrent(PlatformWindow* window, PlatformGLContext context);
-void platformDeleteGLContext(PlatformGLContext context);
+// 1 on success, 0 on failure.
+int platformDeleteGLContext(PlatformGLContext context);
 
 // Shows the frame drawn since the previous swap, scaled and letterboxed where full screen
 // covers a display without a 640 x 480 mode.
@@ -68,6 +81,16 @@ struct PlatformMessage {
 // 1 when a message was taken into *message; 0 (message untouched) when none was waiting.
 int platformPeekMessage(PlatformMessage* message);
 void platformPostQuitMessage(int quitCode);
+
+// 1 when there is a display to show a window on at all; 0 where the window system says there is
+// none (no X11 or Wayland display named).
+int platformHasDisplay();
+
+// Advice in the host's own terms, for the shell's messages: what the viewer can check when no
+// sound output opens, and where the show finds its data (for --help); each ends without a
+// newline.
+const char* platformSoundAdvice();
+const char* platformDataAdvice();
 
 // Why the most recent platform call failed, in the window system's or sound system's words;
 // empty when it gave no reason.
