@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/load_failure.h"
 #include "platform/show_services.h"
@@ -249,20 +248,47 @@ void platformPictureSize(int* width, int* height) {
     *height = clientHeight;
 }
 
+namespace {
+
+int isAscii(const std::wstring& text) {
+    for (wchar_t c : text)
+        if (c > 0x7F) return 0;
+    return 1;
+}
+
+std::string narrowed(const std::wstring& text, UINT codePage) {
+    const int bytes = WideCharToMultiByte(codePage, 0, text.c_str(), -1, nullptr, 0, nullptr,
+                                          nullptr);
+    if (bytes <= 1) return {};
+    std::string narrow(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(codePage, 0, text.c_str(), -1, narrow.data(), bytes, nullptr, nullptr);
+    narrow.resize(static_cast<size_t>(bytes) - 1);
+    return narrow;
+}
+
+}  // namespace
+
+// The show composes its paths with std::filesystem, which reads a narrow path as Latin-1 on
+// Windows, and opens them with fopen, which reads it in the ANSI code page: a folder name of
+// ASCII alone means the same to both. A name with other letters is given by its short (8.3)
+// form, which is ASCII, where the volume keeps short names; otherwise the ANSI code page's
+// letters, which std::filesystem reads alike where they are Latin-1's.
 std::string platformExecutableFolder() {
     wchar_t path[MAX_PATH * 4];
     const DWORD length = GetModuleFileNameW(nullptr, path, sizeof path / sizeof path[0]);
     if (length == 0 || length >= sizeof path / sizeof path[0]) return {};
-    const std::wstring folder = std::filesystem::path(path).parent_path().wstring();
-    // In the narrow encoding that fopen and the rest of the C library take on Windows.
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, folder.c_str(), -1, nullptr, 0, nullptr,
-                                          nullptr);
-    if (bytes <= 1) return {};
-    std::string narrow(static_cast<size_t>(bytes), '\0');
-    BOOL lossy = FALSE;
-    WideCharToMultiByte(CP_ACP, 0, folder.c_str(), -1, narrow.data(), bytes, nullptr, &lossy);
-    narrow.resize(static_cast<size_t>(bytes) - 1);
-    return lossy ? std::string() : narrow;
+    std::wstring folder(path, length);
+    const size_t separator = folder.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) return {};
+    folder.erase(separator);
+    if (!isAscii(folder)) {
+        wchar_t shortPath[MAX_PATH * 4];
+        const DWORD shortLength = GetShortPathNameW(folder.c_str(), shortPath,
+                                                    sizeof shortPath / sizeof shortPath[0]);
+        if (shortLength > 0 && shortLength < sizeof shortPath / sizeof shortPath[0])
+            folder.assign(shortPath, shortLength);
+    }
+    return narrowed(folder, CP_ACP);
 }
 
 const char* platformProgramName() { return "vellmora"; }

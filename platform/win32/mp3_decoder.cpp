@@ -125,7 +125,17 @@ int openMp3Decoder(Mp3Decoder* d, const char* path, const char** failure) {
             return 0;
         }
     }
-    if (info.lameTag) d->framesToDrop = info.encoderDelay + mp3DecoderDelay;
+    d->framesLeft = UINT64_MAX;
+    if (info.lameTag) {
+        d->framesToDrop = info.encoderDelay + mp3DecoderDelay;
+        uint64_t encoded = 0;
+        Mp3FrameHeader frame;
+        for (size_t next = at; (next = findMp3Frame(bytes, size, next, &frame)) < size;
+             next += frame.frameBytes)
+            encoded += frame.samplesPerFrame;
+        const uint64_t added = uint64_t{info.encoderDelay} + info.encoderPadding;
+        d->framesLeft = encoded > added ? encoded - added : 0;
+    }
     if (d->format.sampleRate != decodedRate) {
         *failure = "the music is not sampled at 44.1 kHz";
         return 0;
@@ -191,7 +201,9 @@ uint32_t readMp3Decoder(Mp3Decoder* d, int16_t* pcm, uint32_t frames) {
             d->decodedAt += dropped * sourceFrameBytes;
             continue;
         }
-        const uint32_t taken = std::min(available, frames - written);
+        const uint32_t taken = static_cast<uint32_t>(
+            std::min<uint64_t>(std::min(available, frames - written), d->framesLeft));
+        if (taken == 0) break;
         for (uint32_t i = 0; i < taken; ++i) {
             // A mono file plays on both channels.
             const int16_t left = samples[i * d->format.channels];
@@ -200,6 +212,7 @@ uint32_t readMp3Decoder(Mp3Decoder* d, int16_t* pcm, uint32_t frames) {
             pcm[(written + i) * 2 + 1] = right;
         }
         written += taken;
+        d->framesLeft -= taken;
         d->decodedAt += taken * sourceFrameBytes;
     }
     return written;

@@ -3,7 +3,8 @@
 // of every Windows since 2000 (and of Wine), into 44.1 kHz 16-bit stereo PCM. The file's
 // frames are found by our own header parser and fed to the codec whole, a few at a time; the
 // first frame's gapless figures take out the silence that the encoder and the decoder put
-// before the music, so that its first sample is the music's, as other decoders give it.
+// before the music and the encoder's padding after it, so that the PCM is the music's, sample
+// for sample, as other decoders (ffmpeg's) give it.
 #include <windows.h>
 #include <mmsystem.h>
 #include <mmreg.h>
@@ -30,6 +31,7 @@ struct Mp3Decoder {
     size_t decodedAt;
     size_t decodedBytes;
     uint32_t framesToDrop;  // leading PCM frames that are not music
+    uint64_t framesLeft;    // PCM frames of music still to give; the rest is the encoder's
     int started;            // the codec has had its first block
     int fed;                // every frame has gone to the codec
     int ended;              // and the codec has given everything back
