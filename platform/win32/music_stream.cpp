@@ -20,8 +20,10 @@ constexpr uint32_t interfaceVersion = 0x80001;
 // from running for most of a second still does not let the output run dry.
 constexpr int ringBuffers = 10;
 constexpr uint32_t bufferFrames = decodedRate / 10;
-// The feeder wakes at least this often to read the output's position.
-constexpr DWORD pollMs = 2;
+// The feeder wakes at least this often to read the output's position, so that a step of it is
+// dated within a few milliseconds however slowly the show's frames come; not much more often,
+// as each wait is a call into the system (under Wine, a round trip to its server).
+constexpr DWORD pollMs = 5;
 
 struct MusicOutput {
     int open;
