@@ -21,14 +21,15 @@ int platformAskYesNo(const char* caption, const char* text);
 // viewer has closed it.
 void platformShowError(const char* text);
 
-// The window "class": the video subsystem, set up so that a close request reaches the shell as
-// a message rather than ending the process. 1 on success, 0 on failure.
+// The window class (with SDL, the video subsystem), set up so that a close request reaches the
+// shell as a message rather than ending the process. 1 on success, 0 on failure.
 int platformRegisterWindowClass();
 void platformUnregisterWindowClass();
 
-// Full screen for the next window: the display's own 640 x 480 mode where it has one, else the
-// desktop's mode with the 640 x 480 picture scaled to cover it, 4:3 with black bars. The mode
-// is switched when that window is created. 1 on success, 0 when no display can be covered.
+// Full screen for the next window: the display's own 640 x 480 mode where it has one; with
+// SDL, else the desktop's mode with the 640 x 480 picture scaled to cover it, 4:3 with black
+// bars. SDL switches the mode when that window is created, Windows at once (a window that
+// cannot then be made gives it back). 1 on success, 0 when no display can be covered.
 int platformEnterFullScreen();
 // Gives the display back its desktop mode and takes the window out of full screen; the window
 // itself stays until it is destroyed.
@@ -37,7 +38,8 @@ void platformRestoreDisplayMode(PlatformWindow* window);
 // A hidden, fixed-size OpenGL window: a 640 x 480 client area with its outer top-left corner at
 // the screen's (0, 0), or covering the screen after platformEnterFullScreen. Its pixel format
 // (RGB 8-8-8, no alpha, depth 16, no stencil, double-buffered, compatibility profile) is fixed
-// when it is created, as X11 ties a visual to a window for its whole life. Null on failure.
+// when it is created where X11 ties a visual to a window for its whole life, and afterwards
+// where Windows sets it (platformSetPixelFormat). Null on failure.
 PlatformWindow* platformCreateWindow(const char* title, int fullScreen);
 void platformDestroyWindow(PlatformWindow* window);
 void platformShowWindow(PlatformWindow* window);
@@ -83,7 +85,7 @@ int platformPeekMessage(PlatformMessage* message);
 void platformPostQuitMessage(int quitCode);
 
 // 1 when there is a display to show a window on at all; 0 where the window system says there is
-// none (no X11 or Wayland display named).
+// none (no X11 or Wayland display named). Windows always has one.
 int platformHasDisplay();
 
 // Advice in the host's own terms, for the shell's messages: what the viewer can check when no
