@@ -82,6 +82,18 @@ class WineSession(WineServer):
             import_registry(settings_env, settings.dir, desktop_setting(desktop_size))
         super().__init__(dict(prefix_env(prefix, sound.env(os.environ)), DISPLAY=x.name))
 
+    def window_texts(self, caption):
+        """The texts of the window with that caption and of its controls, as Windows holds
+        them (window_texts.exe, named by WINDOW_TEXTS_EXE). Its output goes to a file: a Windows
+        console program can leave a console host behind that holds a pipe open."""
+        path = os.path.join(self.dir, "window_texts.txt")
+        with open(path, "w+") as out:
+            subprocess.run(["wine", os.environ["WINDOW_TEXTS_EXE"], caption], env=self.env,
+                           stdin=subprocess.DEVNULL, stdout=out, stderr=self.log, check=True,
+                           timeout=60)
+            out.seek(0)
+            return out.read().splitlines()
+
 
 class WineShow(Show):
     """vellmora.exe started by Wine in the session, with Show's data and output."""
