@@ -244,8 +244,7 @@ def sync_case(busy):
     def case(args):
         """The music through Wine's PulseAudio driver, recorded on a null sink with the
         picture, beside busy loops or none: the music as the MP3 decodes it, with no silent gap
-        longer than 20 ms on a quiet machine; the picture's offsets from it printed, failing
-        beyond 60 ms."""
+        longer than 20 ms; the picture's offsets from it printed, failing beyond 60 ms."""
         with tempfile.TemporaryDirectory(prefix="vellmora-recording-") as directory, \
                 windows_machine((640, 480), desktop=(640, 480),
                                 sink_options=NO_REWINDS) as (x, sound, wine), BusyLoops(busy):
@@ -267,14 +266,10 @@ def sync_case(busy):
               f"new pictures recorded: {rate:.0f} a second")
         for name, ms in figures.items():
             print(f"  {name}: {ms:+.1f} ms")
-        # Beside busy loops on a shared machine, Wine's own short sound buffers can run dry
-        # between the show's and the sound server's: there the gaps are printed, and only the
-        # picture's offsets from the music as heard fail the case.
-        if not busy:
-            assert gaps == 0, f"{gaps} silent gaps over {LONGEST_GAP_MS} ms in the music"
-            heard_7s = figures["music heard at 7 s after its start"] - 7000
-            assert abs(heard_7s) <= LONGEST_GAP_MS, \
-                f"the music's 7 s heard {heard_7s:+.1f} ms after its start"
+        assert gaps == 0, f"{gaps} silent gaps over {LONGEST_GAP_MS} ms in the music"
+        heard_7s = figures["music heard at 7 s after its start"] - 7000
+        assert abs(heard_7s) <= LONGEST_GAP_MS, \
+            f"the music's 7 s heard {heard_7s:+.1f} ms after its start"
         for name in ("logo fade-in vs music start", "orbit's first frame vs music at 7 s"):
             assert abs(figures[name]) <= LARGEST_OFFSET_MS, f"{name}: {figures[name]:+.1f} ms"
     return case
