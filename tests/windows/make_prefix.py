@@ -13,7 +13,8 @@ from wine import MACHINE_SETTINGS, WineServer, import_registry, prefix_env
 
 def main():
     prefix = os.path.abspath(sys.argv[1])
-    shutil.rmtree(prefix, ignore_errors=True)
+    if os.path.exists(prefix):
+        shutil.rmtree(prefix)
     os.makedirs(prefix)
     env = prefix_env(prefix)
     env.pop("DISPLAY", None)
@@ -21,10 +22,14 @@ def main():
     env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
     started = time.monotonic()
     with WineServer(env) as server:
-        with open(os.path.join(server.dir, "wineboot.log"), "w") as log:
-            subprocess.run(["wine", "wineboot", "--update"], env=env, stdin=subprocess.DEVNULL,
-                           stdout=log, stderr=log, check=True, timeout=300)
-        import_registry(env, server.dir, MACHINE_SETTINGS)
+        with open(os.path.join(server.dir, "wineboot.log"), "w+") as log:
+            boot = subprocess.run(["wine", "wineboot", "--update"], env=server.env,
+                                  stdin=subprocess.DEVNULL, stdout=log, stderr=log, timeout=300)
+            log.seek(0)
+            assert boot.returncode == 0, \
+                f"wineboot ended with {boot.returncode}: {log.read()}\nwineserver: " \
+                f"{server.log_text()}"
+        import_registry(server.env, server.dir, MACHINE_SETTINGS)
     size = subprocess.run(["du", "-sm", prefix], capture_output=True, text=True,
                           check=True).stdout.split()[0]
     assert os.path.exists(os.path.join(prefix, "drive_c", "windows", "system32")), \

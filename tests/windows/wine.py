@@ -59,8 +59,10 @@ class WineServer(ServerProcess):
 
     def __init__(self, env):
         super().__init__("vellmora-wine-")
-        self.env = env
-        self.start(["wineserver", "--foreground", "--persistent"], env)
+        # Wine keeps its server's socket in a folder of TMPDIR, left behind when it ends: here
+        # it goes with the server's own folder.
+        self.env = dict(env, TMPDIR=self.dir)
+        self.start(["wineserver", "--foreground", "--persistent"], self.env)
 
     def close(self):
         if self.process and self.process.poll() is None:
@@ -79,7 +81,7 @@ class WineSession(WineServer):
         settings_env = prefix_env(prefix)
         settings_env.pop("DISPLAY", None)
         with WineServer(settings_env) as settings:
-            import_registry(settings_env, settings.dir, desktop_setting(desktop_size))
+            import_registry(settings.env, settings.dir, desktop_setting(desktop_size))
         super().__init__(dict(prefix_env(prefix, sound.env(os.environ)), DISPLAY=x.name))
 
     def window_texts(self, caption):
