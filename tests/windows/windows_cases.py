@@ -57,7 +57,11 @@ def in_desktop(x, desktop):
     """The Windows windows the desktop shows, as (name, width, height): Wine gives each an X
     window of its own, inside the desktop's."""
     shown = []
-    for child in desktop.window.query_tree().children:
+    try:
+        children = desktop.window.query_tree().children
+    except xerror.XError:
+        return shown  # the desktop is gone: Wine closes it when its last program ends
+    for child in children:
         try:
             if child.get_attributes().map_state == X.IsViewable:
                 geometry = child.get_geometry()
@@ -72,12 +76,15 @@ def question_in_desktop(x, desktop):
                for name, width, height in in_desktop(x, desktop))
 
 
-def answer_in_desktop(x, key, shot=None, tries=6):
-    """Answers the question shown in the virtual desktop, which passes keys on to the Windows
+def answer_in_desktop(x, show, key, shot=None, tries=6):
+    """Answers the show's question in the virtual desktop, which passes keys on to the Windows
     window in front; the desktop's window. On a busy machine the box can be on the screen
     before it takes keys: the key is pressed again until the box has gone."""
     desktop = virtual_desktop(x)
-    wait_for("the full-screen question", lambda: question_in_desktop(x, desktop))
+    wait_for("the full-screen question", lambda: question_in_desktop(x, desktop) or
+             show.process.poll() is not None)
+    assert show.process.poll() is None, \
+        f"the show ended with {show.process.returncode} before it asked: {show.stderr_lines()}"
     if shot:
         x.grab().save_png(shot)
     for attempt in range(tries):
@@ -130,7 +137,7 @@ def case_full_screen(args):
     status 0 and the desktop's own size again."""
     with windows_machine((1280, 1024), desktop=(1280, 1024)) as (x, _, wine), \
             WineShow(args, wine) as show:
-        desktop = answer_in_desktop(x, YES, args.shot("question"))
+        desktop = answer_in_desktop(x, show, YES, args.shot("question"))
         wait_logo(x, logo_screen(args)).save_png(args.shot("screen"))
         playing = virtual_desktop(x)
         assert desktop_of_size(x, PICTURE_RECT[2:]), f"the desktop is {playing}"
@@ -157,7 +164,7 @@ def full_screen_show(args, **show_args):
     desktop may still show): the screen, the desktop's window, the show."""
     with windows_machine((640, 480), desktop=(640, 480)) as (x, _, wine), \
             WineShow(args, wine, **show_args) as show:
-        desktop = answer_in_desktop(x, YES)
+        desktop = answer_in_desktop(x, show, YES)
         wait_logo(x, logo_screen(args))
         yield x, desktop, show
 
@@ -253,7 +260,7 @@ def sync_case(busy):
                 # recording starts, and ffmpeg grabs no picture until then.
                 time.sleep(3)
                 with WineShow(args, wine, tone=False) as show:
-                    desktop = answer_in_desktop(x, YES)
+                    desktop = answer_in_desktop(x, show, YES)
                     shown_at = time.time()
                     wait_logo(x, logo_screen(args))
                     wait_for("the orbit part", lambda: shows_orbit(x.grab()), 60, pause=0.5)
