@@ -1,7 +1,6 @@
 #include "app/app_window.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 PlatformWindow* createAppWindow(int fullScreen) {
     if (!platformRegisterWindowClass()) return nullptr;
@@ -21,7 +20,7 @@ void destroyAppWindow(PlatformWindow* window) {
 }
 
 void explainNoWindow() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    if (!platformHasDisplay()) {
         std::fprintf(stderr,
                      "vellmora: there is no display (DISPLAY and WAYLAND_DISPLAY are unset); "
                      "./run or 'vellmora-capture video FILE.mp4' renders the show to a video "
@@ -32,6 +31,15 @@ void explainNoWindow() {
 }
 
 PlatformGLContext createGLContext(PlatformWindow* window) {
+    const int format = platformChoosePixelFormat(window);
+    if (!format) {
+        platformShowError("A suitible pixel format was not found,");
+        return nullptr;
+    }
+    if (!platformSetPixelFormat(window, format)) {
+        platformShowError("Pixel format setting failed on supported mode.");
+        return nullptr;
+    }
     PlatformGLContext context = platformCreateGLContext(window);
     if (!context) {
         platformShowError("Open GL render context was not created.");
@@ -48,7 +56,8 @@ PlatformGLContext createGLContext(PlatformWindow* window) {
 void releaseGLContext(PlatformGLContext context) {
     if (!platformMakeCurrent(nullptr, nullptr))
         platformShowError("Error releasing Open GL render context.");
-    platformDeleteGLContext(context);
+    if (!platformDeleteGLContext(context))
+        platformShowError("Open GL context could not be deleted.");
 }
 
 void appWindowProc(const PlatformMessage& message) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/desktop.h"
+
 namespace {
 
 constexpr char usage[] =
@@ -17,9 +19,7 @@ constexpr char help[] =
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
-    "Escape or closing the window ends the show. The data comes from ./data when the current\n"
-    "directory has that folder, and from the installed data otherwise.\n"
-    "Without a display, vellmora-capture video FILE.mp4 renders the show to a video file.\n";
+    "Escape or closing the window ends the show. ";
 
 LaunchRequest finished(int status) { return {ScreenChoice::Ask, 1, status}; }
 
@@ -33,7 +33,7 @@ LaunchRequest readCommandLine(int argc, char** argv) {
         if (!std::strcmp(option, "--window")) return {ScreenChoice::Window, 0, 0};
         if (!std::strcmp(option, "--fullscreen")) return {ScreenChoice::FullScreen, 0, 0};
         if (!std::strcmp(option, "--help")) {
-            std::printf("%s%s", usage, help);
+            std::printf("%s%s%s\n", usage, help, platformDataAdvice());
             return finished(0);
         }
         if (!std::strcmp(option, "--version")) {

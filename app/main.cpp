@@ -18,6 +18,7 @@ int askFullScreen(ScreenChoice choice) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platformAttachConsole();
     const LaunchRequest request = readCommandLine(argc, argv);
     if (request.done) return request.exitStatus;
 

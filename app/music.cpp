@@ -32,11 +32,8 @@ int startMusic(PlatformWindow* window, const char* path) {
         return 0;
     }
     if (!musicInit(defaultDevice, outputRate, 0, window)) {
-        std::fprintf(stderr,
-                     "vellmora: no sound device (%s); check that a sound server such as "
-                     "PipeWire or PulseAudio is running, or choose an output with "
-                     "SDL_AUDIODRIVER (SDL_AUDIODRIVER=dummy plays the show silently)\n",
-                     platformFailureReason());
+        std::fprintf(stderr, "vellmora: no sound device (%s); %s\n", platformFailureReason(),
+                     platformSoundAdvice());
         platformShowError("Fail to initialize the sound system.");
         return 0;
     }

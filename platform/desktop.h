@@ -8,6 +8,11 @@ struct PlatformWindow;
 // A rendering context; null stands for none.
 using PlatformGLContext = void*;
 
+// Called first, before anything is printed: standard output and standard error reach the
+// viewer's console even where the process was given none (a Windows program started from a
+// command prompt writes to that prompt's console); nothing to do where they already do.
+void platformAttachConsole();
+
 // Message boxes. Without a display, a box prints "caption: text" on standard error instead.
 // Yes/No question, Return answering Yes and Escape No: 1 for Yes; 0 for No and for a question
 // that could not be shown.
@@ -16,14 +21,15 @@ int platformAskYesNo(const char* caption, const char* text);
 // viewer has closed it.
 void platformShowError(const char* text);
 
-// The window "class": the video subsystem, set up so that a close request reaches the shell as
-// a message rather than ending the process. 1 on success, 0 on failure.
+// The window class (with SDL, the video subsystem), set up so that a close request reaches the
+// shell as a message rather than ending the process. 1 on success, 0 on failure.
 int platformRegisterWindowClass();
 void platformUnregisterWindowClass();
 
-// Full screen for the next window: the display's own 640 x 480 mode where it has one, else the
-// desktop's mode with the 640 x 480 picture scaled to cover it, 4:3 with black bars. The mode
-// is switched when that window is created. 1 on success, 0 when no display can be covered.
+// Full screen for the next window: the display's own 640 x 480 mode where it has one; with
+// SDL, else the desktop's mode with the 640 x 480 picture scaled to cover it, 4:3 with black
+// bars. SDL switches the mode when that window is created, Windows at once (a window that
+// cannot then be made gives it back). 1 on success, 0 when no display can be covered.
 int platformEnterFullScreen();
 // Gives the display back its desktop mode and takes the window out of full screen; the window
 // itself stays until it is destroyed.
@@ -32,7 +38,8 @@ void platformRestoreDisplayMode(PlatformWindow* window);
 // A hidden, fixed-size OpenGL window: a 640 x 480 client area with its outer top-left corner at
 // the screen's (0, 0), or covering the screen after platformEnterFullScreen. Its pixel format
 // (RGB 8-8-8, no alpha, depth 16, no stencil, double-buffered, compatibility profile) is fixed
-// when it is created, as X11 ties a visual to a window for its whole life. Null on failure.
+// when it is created where X11 ties a visual to a window for its whole life, and afterwards
+// where Windows sets it (platformSetPixelFormat). Null on failure.
 PlatformWindow* platformCreateWindow(const char* title, int fullScreen);
 void platformDestroyWindow(PlatformWindow* window);
 void platformShowWindow(PlatformWindow* window);
@@ -42,13 +49,21 @@ void platformFocusWindow(PlatformWindow* window);
 // Shows (1) or hides (0) the mouse cursor over the show's window.
 void platformShowCursor(int show);
 
+// The window's pixel format: RGBA with 32 colour bits, no alpha, depth 16, no stencil,
+// double-buffered. Choosing gives the closest format the driver offers, non-zero, or 0 when it
+// has none; setting makes it the window's for good, 1 on success, 0 on failure. Where the
+// window system fixed the format when the window was made, both merely report that it did.
+int platformChoosePixelFormat(PlatformWindow* window);
+int platformSetPixelFormat(PlatformWindow* window, int format);
+
 // Rendering context. Null on failure.
 PlatformGLContext platformCreateGLContext(PlatformWindow* window);
 // Makes the context current on the window with vsync where the driver allows it; the show then
 // draws into a 640 x 480 area, a framebuffer of its own when the picture is scaled.
 // A null context releases the current one. 1 on success, 0 on failure.
 int platformMakeCurrent(PlatformWindow* window, PlatformGLContext context);
-void platformDeleteGLContext(PlatformGLContext context);
+// 1 on success, 0 on failure.
+int platformDeleteGLContext(PlatformGLContext context);
 
 // Shows the frame drawn since the previous swap, scaled and letterboxed where full screen
 // covers a display without a 640 x 480 mode.
@@ -68,6 +83,16 @@ struct PlatformMessage {
 // 1 when a message was taken into *message; 0 (message untouched) when none was waiting.
 int platformPeekMessage(PlatformMessage* message);
 void platformPostQuitMessage(int quitCode);
+
+// 1 when there is a display to show a window on at all; 0 where the window system says there is
+// none (no X11 or Wayland display named). Windows always has one.
+int platformHasDisplay();
+
+// Advice in the host's own terms, for the shell's messages: what the viewer can check when no
+// sound output opens, and where the show finds its data (for --help); each ends without a
+// newline.
+const char* platformSoundAdvice();
+const char* platformDataAdvice();
 
 // Why the most recent platform call failed, in the window system's or sound system's words;
 // empty when it gave no reason.

@@ -18,6 +18,10 @@ void platformPictureSize(int* width, int* height);
 // told. An installed show finds its data relative to it, whatever the prefix.
 std::string platformExecutableFolder();
 
+// The running program's name as messages give it, without its folder or extension
+// ("vellmora", "vellmora-capture").
+const char* platformProgramName();
+
 // A part's data file could not be loaded: names the file on standard error, with the reason
 // when the loader gives one, and ends the process at once with exit status 1, after putting the
 // display back as it was.

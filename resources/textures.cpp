@@ -104,7 +104,10 @@ int readPicture(std::FILE* file, BitmapImage* image) {
         return refused("%s", std::strerror(errno));
     }
     image->pixels = static_cast<unsigned char*>(std::malloc(rowBytes * height));
-    if (!image->pixels) return refused("no memory for %zu bytes of pixels", rowBytes * height);
+    // At most 8192 x 8192 x 3 bytes: an unsigned long holds it on every target (Windows' is 32-bit).
+    if (!image->pixels)
+        return refused("no memory for %lu bytes of pixels",
+                       static_cast<unsigned long>(rowBytes * height));
 
     // The file stores the bottom row first; the buffer holds the top row first.
     for (size_t r = height; r-- > 0;) {

@@ -1,6 +1,7 @@
 #include "parts/flythrough/skybox.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>  // GL_CLAMP_TO_EDGE, where gl.h stops at OpenGL 1.1
 
 #include "resources/textures.h"
 

@@ -1,6 +1,7 @@
 #include "parts/orbit/orbit_part.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>  // OpenGL 1.2's light-model colour control, where gl.h stops at 1.1
 
 #include <cmath>
 

@@ -148,6 +148,10 @@ void platformFocusWindow(PlatformWindow* window) { SDL_SetWindowInputFocus(sdlWi
 
 void platformShowCursor(int show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
+// X11 gave the window its visual, the pixel format asked for, when it was made.
+int platformChoosePixelFormat(PlatformWindow*) { return 1; }
+int platformSetPixelFormat(PlatformWindow*, int) { return 1; }
+
 PlatformGLContext platformCreateGLContext(PlatformWindow* window) {
     return SDL_GL_CreateContext(sdlWindow(window));
 }
@@ -164,7 +168,10 @@ int platformMakeCurrent(PlatformWindow* window, PlatformGLContext context) {
            createPictureFramebuffer(GL_RGB8, pictureWidth, pictureHeight, &host.picture);
 }
 
-void platformDeleteGLContext(PlatformGLContext context) { SDL_GL_DeleteContext(context); }
+int platformDeleteGLContext(PlatformGLContext context) {
+    SDL_GL_DeleteContext(context);
+    return 1;
+}
 
 void platformSwapBuffers(PlatformWindow* window) {
     if (!host.picture.framebuffer) {
@@ -222,6 +229,22 @@ void platformExitOnLoadFailure(const char* path, const char* reason) {
     printLoadFailure(path, reason);
     SDL_Quit();
     std::exit(1);
+}
+
+// Standard output and error are the terminal's, or whatever the starter made them.
+void platformAttachConsole() {}
+
+int platformHasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+const char* platformSoundAdvice() {
+    return "check that a sound server such as PipeWire or PulseAudio is running, or choose an "
+           "output with SDL_AUDIODRIVER (SDL_AUDIODRIVER=dummy plays the show silently)";
+}
+
+const char* platformDataAdvice() {
+    return "The data comes from ./data when the current\n"
+           "directory has that folder, and from the installed data otherwise.\n"
+           "Without a display, vellmora-capture video FILE.mp4 renders the show to a video file.";
 }
 
 const char* platformFailureReason() { return SDL_GetError(); }

@@ -4,6 +4,7 @@
 
 // The loaders are handed absolute paths: no data root is looked for.
 std::string platformExecutableFolder() { return {}; }
+const char* platformProgramName() { return "fuzz"; }
 
 void platformPictureSize(int* width, int* height) {
     *width = 640;

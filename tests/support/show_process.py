@@ -85,12 +85,15 @@ class Show:
             assert "LD_PRELOAD" in env, "a failing call needs the interposer"
             env["INTERPOSED_FAILING_CALL"] = failing
         env.update(extra_env)
+        self._launch([args.binary, *options], env)
+
+    def _launch(self, command, env):
+        """Starts the command in the show's folder, its output kept."""
         self.output = open(os.path.join(self.dir, "stdout.txt"), "w+")
         self.errors = open(os.path.join(self.dir, "stderr.txt"), "w+")
         self.started = time.monotonic()
-        self.process = start_child([args.binary, *options], cwd=self.dir, env=env,
-                                   stdin=subprocess.DEVNULL, stdout=self.output,
-                                   stderr=self.errors)
+        self.process = start_child(command, cwd=self.dir, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=self.output, stderr=self.errors)
 
     def wait(self, seconds=60):
         """The exit status, once the process has ended."""

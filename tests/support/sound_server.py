@@ -14,12 +14,14 @@ RATE = 44100
 
 
 class SoundServer(ServerProcess):
-    def __init__(self):
+    """sink_options: further arguments of module-null-sink."""
+
+    def __init__(self, sink_options=""):
         super().__init__("vellmora-pulse-")
         socket = os.path.join(self.dir, "native")
         config = os.path.join(self.dir, "server.pa")
         with open(config, "w") as out:
-            out.write(f"load-module module-null-sink sink_name={SINK} rate={RATE}\n"
+            out.write(f"load-module module-null-sink sink_name={SINK} rate={RATE} {sink_options}\n"
                       f"load-module module-native-protocol-unix socket={socket} "
                       "auth-anonymous=1\n"
                       f"set-default-sink {SINK}\n")

@@ -12,10 +12,11 @@ INTRO_MS = PART_LENGTH_MS["intro"]
 LOGO_ROWS, LOGO_COLUMNS = slice(44, 76), slice(16, 144)  # the logo quad in the small picture
 
 
-def offsets(recording, music_path, shown_at):
+def offsets(recording, music_path, shown_at, shortest_gap_ms=3):
     """The picture's moments against the music's, in ms (positive: the picture is late): the
     logo's fade-in against the music's start, the end of the intro's fade-out and the orbit
-    part's first frame against the music at 7 s. Also the silent gaps in the music heard."""
+    part's first frame against the music at 7 s. Also how many silent gaps of shortest_gap_ms
+    or longer the music heard has."""
     times, frames = recording.frames()
     # Each picture by the first grab that shows it: a busy machine shows each for several
     # grabs, and the later ones only say how long it stayed.
@@ -46,7 +47,7 @@ def offsets(recording, music_path, shown_at):
     music_7s = where_heard(heard, time_of, music, INTRO_MS)
     first = int(numpy.searchsorted([time_of(i) for i in range(0, len(heard), RATE // 100)],
                                    music_start)) * (RATE // 100)
-    gaps = silent_gaps(heard, first + RATE // 2, len(heard) - RATE // 2)
+    gaps = silent_gaps(heard, first + RATE // 2, len(heard) - RATE // 2, shortest_gap_ms)
     pictures_per_second = intro_seconds.sum() / 6
     return {
         "logo fade-in vs music start": (fade_in - music_start) * 1000,

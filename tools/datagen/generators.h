@@ -10,5 +10,8 @@ int writeHeightmap(const std::string& dir);  // rohan.raw
 int writeMusic(const std::string& dir);      // music.mp3
 
 // Not data: the desktop icons, the lettering's initial as PNG at 48 x 48, 128 x 128 and
-// 256 x 256, in dir/hicolor/<size>/apps/vellmora.png as the icon theme lays them out.
+// 256 x 256, in dir/hicolor/<size>/apps/vellmora.png as the icon theme lays them out; and
+// dir/vellmora.ico, the Windows executable's icon, at 16, 32, 48 and 256 px.
 int writeIcons(const std::string& dir);
+// The .ico alone, from the 256 px PNG that writeIcons has already written into dir.
+int writeWindowsIcon(const std::string& dir);

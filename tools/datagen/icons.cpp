@@ -31,5 +31,5 @@ int writeIcons(const std::string& dir) {
             return 0;
         }
     }
-    return 1;
+    return writeWindowsIcon(dir);
 }

@@ -1,0 +1,303 @@
+// The desktop host on Windows, from the Parts' own calls: the window class, the display mode,
+// the window, the pixel format and the WGL context, the buffer swap, the message queue, the
+// cursor, and the show's clock and Escape key. No SDL.
+#include "platform/desktop.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/load_failure.h"
+#include "platform/show_services.h"
+#include "platform/win32/host_failure.h"
+#include "platform/win32/music_clock.h"
+
+namespace {
+
+constexpr char className[] = "Vellmora";
+constexpr int clientWidth = 640;
+constexpr int clientHeight = 480;
+// Posted to the thread when the window is asked to close; the shell answers it with the quit
+// message (Part 1.2's WM_CLOSE), since the window procedure is the host's.
+constexpr UINT closeRequest = WM_APP + 1;
+
+struct WindowsHost {
+    HINSTANCE instance;
+    HWND window;
+    HDC deviceContext;  // the window's own (CS_OWNDC), taken once
+    int fullScreen;     // the display mode was changed for the window
+    PIXELFORMATDESCRIPTOR pixelFormat;
+    const char* failure;
+    char failureText[512];
+};
+
+WindowsHost host;
+
+HWND hwnd(PlatformWindow* window) { return reinterpret_cast<HWND>(window); }
+
+// Part 1.2's window procedure: a close request posts the quit message (through the shell) and
+// leaves the window in place; everything else gets the default handling.
+LRESULT CALLBACK appWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        PostThreadMessageA(GetCurrentThreadId(), closeRequest, 0, 0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The show command the starter of the process asked for, as WinMain would be given it.
+int showCommand() {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
+    return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWDEFAULT;
+}
+
+const char* displayChangeFailure(LONG result) {
+    switch (result) {
+        case DISP_CHANGE_BADMODE:
+            return "the display has no 640 x 480 mode at 32 bits per pixel "
+                   "(ChangeDisplaySettingsA: DISP_CHANGE_BADMODE)";
+        case DISP_CHANGE_FAILED:
+            return "the display driver failed to change the mode "
+                   "(ChangeDisplaySettingsA: DISP_CHANGE_FAILED)";
+        case DISP_CHANGE_RESTART:
+            return "the display mode can only be changed by restarting "
+                   "(ChangeDisplaySettingsA: DISP_CHANGE_RESTART)";
+        default:
+            return "the display mode could not be changed (ChangeDisplaySettingsA)";
+    }
+}
+
+}  // namespace
+
+void setHostFailure(const char* text) { host.failure = text; }
+
+void setHostFailureFromLastError(const char* call) {
+    const DWORD error = GetLastError();
+    char message[400] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                   message, sizeof message, nullptr);
+    // The system's messages end with a full stop and a line break.
+    size_t end = std::strlen(message);
+    while (end > 0 && (message[end - 1] == '\n' || message[end - 1] == '\r' ||
+                       message[end - 1] == ' ' || message[end - 1] == '.'))
+        message[--end] = '\0';
+    std::snprintf(host.failureText, sizeof host.failureText, "%s failed: %s (error %lu)", call,
+                  end ? message : "no reason given", static_cast<unsigned long>(error));
+    host.failure = host.failureText;
+}
+
+const char* platformFailureReason() { return host.failure ? host.failure : ""; }
+
+int platformHasDisplay() { return 1; }
+
+const char* platformSoundAdvice() {
+    return "check in Windows' sound settings that an output device is connected and enabled";
+}
+
+const char* platformDataAdvice() {
+    return "The data comes from the data folder in the\n"
+           "current folder when there is one, and otherwise from the one beside vellmora.exe.";
+}
+
+int platformRegisterWindowClass() {
+    host.instance = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+    windowClass.lpfnWndProc = appWindowProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = host.instance;
+    windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = nullptr;
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = className;
+    if (RegisterClassA(&windowClass)) return 1;
+    setHostFailureFromLastError("RegisterClassA");
+    return 0;
+}
+
+void platformUnregisterWindowClass() { UnregisterClassA(className, host.instance); }
+
+int platformEnterFullScreen() {
+    DEVMODEA mode;
+    std::memset(&mode, 0, sizeof mode);
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmBitsPerPel = 32;
+    mode.dmPelsWidth = clientWidth;
+    mode.dmPelsHeight = clientHeight;
+    const LONG result = ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
+    if (result != DISP_CHANGE_SUCCESSFUL) {
+        setHostFailure(displayChangeFailure(result));
+        return 0;
+    }
+    host.fullScreen = 1;
+    return 1;
+}
+
+void platformRestoreDisplayMode(PlatformWindow*) {
+    ChangeDisplaySettingsA(nullptr, 0);
+    host.fullScreen = 0;
+}
+
+PlatformWindow* platformCreateWindow(const char* title, int fullScreen) {
+    const DWORD style =
+        fullScreen ? WS_POPUP : WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    const DWORD extendedStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
+    RECT area = {0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&area, style, FALSE, extendedStyle);
+    HWND window = CreateWindowExA(extendedStyle, className, title, style, 0, 0,
+                                  area.right - area.left, area.bottom - area.top, nullptr,
+                                  nullptr, host.instance, nullptr);
+    if (!window) {
+        setHostFailureFromLastError("CreateWindowExA");
+        // The shell unregisters the class; the display mode is this host's to give back.
+        if (host.fullScreen) platformRestoreDisplayMode(nullptr);
+        return nullptr;
+    }
+    host.window = window;
+    host.deviceContext = GetDC(window);
+    return reinterpret_cast<PlatformWindow*>(window);
+}
+
+void platformDestroyWindow(PlatformWindow* window) {
+    ReleaseDC(hwnd(window), host.deviceContext);
+    DestroyWindow(hwnd(window));
+    host.deviceContext = nullptr;
+    host.window = nullptr;
+}
+
+void platformShowWindow(PlatformWindow* window) { ShowWindow(hwnd(window), showCommand()); }
+void platformRaiseWindow(PlatformWindow* window) { SetForegroundWindow(hwnd(window)); }
+void platformFocusWindow(PlatformWindow* window) { SetFocus(hwnd(window)); }
+
+void platformShowCursor(int show) { ShowCursor(show ? TRUE : FALSE); }
+
+int platformChoosePixelFormat(PlatformWindow*) {
+    PIXELFORMATDESCRIPTOR& format = host.pixelFormat;
+    std::memset(&format, 0, sizeof format);
+    format.nSize = sizeof format;
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 32;
+    format.cDepthBits = 16;
+    format.cStencilBits = 0;
+    format.cAuxBuffers = 0;
+    format.iLayerType = PFD_MAIN_PLANE;
+    const int index = ChoosePixelFormat(host.deviceContext, &format);
+    if (!index) setHostFailureFromLastError("ChoosePixelFormat");
+    return index;
+}
+
+int platformSetPixelFormat(PlatformWindow*, int format) {
+    if (SetPixelFormat(host.deviceContext, format, &host.pixelFormat)) return 1;
+    setHostFailureFromLastError("SetPixelFormat");
+    return 0;
+}
+
+PlatformGLContext platformCreateGLContext(PlatformWindow*) {
+    HGLRC context = wglCreateContext(host.deviceContext);
+    if (!context) setHostFailureFromLastError("wglCreateContext");
+    return context;
+}
+
+int platformMakeCurrent(PlatformWindow*, PlatformGLContext context) {
+    if (!context) return wglMakeCurrent(nullptr, nullptr) != FALSE;
+    return wglMakeCurrent(host.deviceContext, static_cast<HGLRC>(context)) != FALSE;
+}
+
+int platformDeleteGLContext(PlatformGLContext context) {
+    return wglDeleteContext(static_cast<HGLRC>(context)) != FALSE;
+}
+
+void platformSwapBuffers(PlatformWindow*) { SwapBuffers(host.deviceContext); }
+
+int platformPeekMessage(PlatformMessage* message) {
+    MSG taken;
+    if (!PeekMessageA(&taken, nullptr, 0, 0, PM_REMOVE)) return 0;
+    message->quitCode = 0;
+    if (taken.message == WM_QUIT) {
+        message->kind = platformQuitMessage;
+        message->quitCode = static_cast<int>(taken.wParam);
+        return 1;
+    }
+    if (taken.message == closeRequest && taken.hwnd == nullptr) {
+        message->kind = platformCloseMessage;
+        return 1;
+    }
+    TranslateMessage(&taken);
+    DispatchMessageA(&taken);
+    message->kind = platformOtherMessage;
+    return 1;
+}
+
+void platformPostQuitMessage(int quitCode) { PostQuitMessage(quitCode); }
+
+uint32_t platformMilliseconds() { return musicClockMilliseconds(); }
+
+int platformEscapePressed() { return GetAsyncKeyState(VK_ESCAPE) != 0; }
+
+void platformPictureSize(int* width, int* height) {
+    *width = clientWidth;
+    *height = clientHeight;
+}
+
+namespace {
+
+int isAscii(const std::wstring& text) {
+    for (wchar_t c : text)
+        if (c > 0x7F) return 0;
+    return 1;
+}
+
+std::string narrowed(const std::wstring& text, UINT codePage) {
+    const int bytes = WideCharToMultiByte(codePage, 0, text.c_str(), -1, nullptr, 0, nullptr,
+                                          nullptr);
+    if (bytes <= 1) return {};
+    std::string narrow(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(codePage, 0, text.c_str(), -1, narrow.data(), bytes, nullptr, nullptr);
+    narrow.resize(static_cast<size_t>(bytes) - 1);
+    return narrow;
+}
+
+}  // namespace
+
+// The show composes its paths with std::filesystem, which reads a narrow path as Latin-1 on
+// Windows, and opens them with fopen, which reads it in the ANSI code page: a folder name of
+// ASCII alone means the same to both. A name with other letters is given by its short (8.3)
+// form, which is ASCII, where the volume keeps short names; otherwise the ANSI code page's
+// letters, which std::filesystem reads alike where they are Latin-1's.
+std::string platformExecutableFolder() {
+    wchar_t path[MAX_PATH * 4];
+    const DWORD length = GetModuleFileNameW(nullptr, path, sizeof path / sizeof path[0]);
+    if (length == 0 || length >= sizeof path / sizeof path[0]) return {};
+    std::wstring folder(path, length);
+    const size_t separator = folder.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) return {};
+    folder.erase(separator);
+    if (!isAscii(folder)) {
+        wchar_t shortPath[MAX_PATH * 4];
+        const DWORD shortLength = GetShortPathNameW(folder.c_str(), shortPath,
+                                                    sizeof shortPath / sizeof shortPath[0]);
+        if (shortLength > 0 && shortLength < sizeof shortPath / sizeof shortPath[0])
+            folder.assign(shortPath, shortLength);
+    }
+    return narrowed(folder, CP_ACP);
+}
+
+const char* platformProgramName() { return "vellmora"; }
+
+// The process ends at once: the display is given back its mode first; the output and the
+// feeder thread end with the process.
+void platformExitOnLoadFailure(const char* path, const char* reason) {
+    printLoadFailure(path, reason);
+    std::fflush(stderr);
+    if (host.fullScreen) ChangeDisplaySettingsA(nullptr, 0);
+    std::_Exit(1);
+}

@@ -1,0 +1,108 @@
+"""Wine as a Windows viewer's machine: a prefix made once per run, and for each case a
+wineserver of its own on it, on the case's X server and sound server, stopped with every
+Windows process it ran."""
+
+import os
+import subprocess
+
+from server_process import ServerProcess
+from show_process import Show
+from x_server import ROOT_COLOUR
+
+# Wine's own noise on standard error would hide the show's lines.
+QUIET = {"WINEDEBUG": "-all"}
+
+# How every case's Windows machine is set up. Without a window manager, Wine sends keys only to
+# the window under the pointer and takes seconds to destroy a window unless it manages its
+# windows itself. A virtual desktop is painted as the bare X screen is, so that any of it on
+# screen reads as uncovered screen, never as a picture of the show.
+MACHINE_SETTINGS = ('[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n\n'
+                    '[HKEY_CURRENT_USER\\Control Panel\\Colors]\n'
+                    '"Background"="{} {} {}"\n'.format(*ROOT_COLOUR))
+
+# Xvfb offers one display mode; in a virtual desktop of its own Wine can change the desktop's
+# size as a display's mode, so a desktop named here is made for processes started after the
+# setting. Without it they share the plain desktop of the X screen.
+DESKTOP = "Virtual"
+
+
+def desktop_setting(size):
+    """The registry lines that put every process started afterwards in a virtual desktop of
+    size (width, height), or, with None, on the X screen itself."""
+    if size is None:
+        return '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"=-\n'
+    return (f'[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="{DESKTOP}"\n\n'
+            f'[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n'
+            f'"{DESKTOP}"="{size[0]}x{size[1]}"\n')
+
+
+def prefix_env(prefix, base=None):
+    env = dict(os.environ if base is None else base, WINEPREFIX=prefix, **QUIET)
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+def import_registry(env, directory, lines):
+    """Writes lines to the prefix's registry with regedit. Its output goes to a file: Wine's
+    services inherit it and outlive regedit."""
+    path = os.path.join(directory, "settings.reg")
+    with open(path, "w") as out:
+        out.write("REGEDIT4\n\n" + lines)
+    with open(os.path.join(directory, "regedit.log"), "w") as log:
+        subprocess.run(["wine", "regedit", "/S", path], env=env, stdin=subprocess.DEVNULL,
+                       stdout=log, stderr=log, check=True, timeout=120)
+
+
+class WineServer(ServerProcess):
+    """The prefix's wineserver, started with env and stopped together with every Windows
+    process it ran."""
+
+    def __init__(self, env):
+        super().__init__("vellmora-wine-")
+        # Wine keeps its server's socket in a folder of TMPDIR, left behind when it ends: here
+        # it goes with the server's own folder.
+        self.env = dict(env, TMPDIR=self.dir)
+        self.start(["wineserver", "--foreground", "--persistent"], self.env)
+
+    def close(self):
+        if self.process and self.process.poll() is None:
+            subprocess.run(["wineserver", "--kill"], env=self.env, timeout=30)
+        super().close()
+
+
+class WineSession(WineServer):
+    """A case's Windows machine: the prefix's wineserver on the case's X server, with its sound
+    server as the sound output, in a virtual desktop of desktop_size or none. env is what a
+    Windows process of the case is started with."""
+
+    def __init__(self, prefix, x, sound, desktop_size=None):
+        # The desktop is set with no display, by a server of its own: a process that starts in
+        # the previous case's virtual desktop would open it, at that case's size.
+        settings_env = prefix_env(prefix)
+        settings_env.pop("DISPLAY", None)
+        with WineServer(settings_env) as settings:
+            import_registry(settings.env, settings.dir, desktop_setting(desktop_size))
+        super().__init__(dict(prefix_env(prefix, sound.env(os.environ)), DISPLAY=x.name))
+
+    def window_texts(self, caption):
+        """The texts of the window with that caption and of its controls, as Windows holds
+        them (window_texts.exe, named by WINDOW_TEXTS_EXE). Its output goes to a file: a Windows
+        console program can leave a console host behind that holds a pipe open."""
+        path = os.path.join(self.dir, "window_texts.txt")
+        with open(path, "w+") as out:
+            subprocess.run(["wine", os.environ["WINDOW_TEXTS_EXE"], caption], env=self.env,
+                           stdin=subprocess.DEVNULL, stdout=out, stderr=self.log, check=True,
+                           timeout=60)
+            out.seek(0)
+            return out.read().splitlines()
+
+
+class WineShow(Show):
+    """vellmora.exe started by Wine in the session, with Show's data and output."""
+
+    def __init__(self, args, session, **show_args):
+        self.session = session
+        super().__init__(args, **show_args)
+
+    def _start(self, args, display, audio_driver, video_driver, failing, extra_env, options):
+        self._launch(["wine", args.binary, *options], dict(self.session.env, **extra_env))
