@@ -1,4 +1,4 @@
-// The desktop host on Windows, from the Parts' own calls: the window class, the display mode,
+// The desktop host on Windows, over Win32 and WGL themselves: the window class, the display mode,
 // the window, the pixel format and the WGL context, the buffer swap, the message queue, the
 // cursor, and the show's clock and Escape key. No SDL.
 #include "platform/desktop.h"
@@ -20,7 +20,7 @@ constexpr char className[] = "Vellmora";
 constexpr int clientWidth = 640;
 constexpr int clientHeight = 480;
 // Posted to the thread when the window is asked to close; the shell answers it with the quit
-// message (Part 1.2's WM_CLOSE), since the window procedure is the host's.
+// message, since the window procedure is the host's.
 constexpr UINT closeRequest = WM_APP + 1;
 
 struct WindowsHost {
@@ -37,7 +37,7 @@ WindowsHost host;
 
 HWND hwnd(PlatformWindow* window) { return reinterpret_cast<HWND>(window); }
 
-// Part 1.2's window procedure: a close request posts the quit message (through the shell) and
+// The window procedure: a close request posts the quit message (through the shell) and
 // leaves the window in place; everything else gets the default handling.
 LRESULT CALLBACK appWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) {
