@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""The real vellmora on a desktop stack, each case with servers of its own: a PulseAudio sound
-server with a null sink, and an X server with or without openbox.
+"""The real vellmora on a desktop stack, each case with servers of its own: a sound server with a
+null sink (PulseAudio, or PipeWire with its PulseAudio-compatible server), and an X server with
+or without openbox or weston.
 desktop_cases.py --binary PATH --data DIR --shots DIR CASE"""
 
 import os
@@ -17,7 +18,7 @@ from compositor import Compositor  # noqa: E402
 from recording import RATE, Recording, decode, ramp_zero, silent_gaps, where_heard  # noqa: E402
 from show_cases import (FULL_SCREENS, QUESTION, ExpectedScreen, Show, answer,  # noqa: E402
                         logo_picture, run, show_window, shows_orbit, wait_logo)
-from sound_server import SoundServer  # noqa: E402
+from sound_server import PipeWire, PulseAudio  # noqa: E402
 from window_manager import WindowManager  # noqa: E402
 from x_server import ROOT_COLOUR, XServer, wait_for  # noqa: E402
 from Xlib import X  # noqa: E402
@@ -26,6 +27,12 @@ from Xlib import X  # noqa: E402
 # recording's timing wanders by tens of milliseconds, so the figures printed say more.
 LARGEST_OFFSET_MS = 60
 INTRO_MS = 7000
+# The ways a desktop plays the show's sound: the server, and SDL's driver for it.
+SOUND_WAYS = {
+    "pulseaudio": (PulseAudio, "pulseaudio"),
+    "pipewire-pulse": (PipeWire, "pulseaudio"),  # through PipeWire's PulseAudio server
+    "pipewire": (PipeWire, "pipewire"),
+}
 LOGO_ROWS, LOGO_COLUMNS = slice(44, 76), slice(16, 144)  # the logo quad in the small picture
 
 
@@ -89,21 +96,24 @@ def offsets(recording, music_path, shown_at):
     }, gaps, pictures_per_second
 
 
-def sync_case(busy):
+def sync_case(way, busy):
+    server, driver = SOUND_WAYS[way]
+
     def case(args):
         """The picture in step with the music as heard, on the sound server's clock, with
         busy loops beside the show or none: the offsets printed, failing beyond 60 ms."""
-        with SoundServer() as sound, XServer(640, 480) as x, BusyLoops(busy), \
+        with server() as sound, XServer(640, 480) as x, BusyLoops(busy), \
                 tempfile.TemporaryDirectory(prefix="vellmora-recording-") as directory:
             with Recording(x, sound, directory) as recording:
                 # The sink's monitor delivers its first sound a second or two after the
                 # recording starts, and ffmpeg grabs no picture until then.
                 time.sleep(3)
-                with Show(args, x.name, audio_driver="pulseaudio", tone=False,
+                with Show(args, x.name, audio_driver=driver, tone=False,
                           env=sound.client_env) as show:
                     show_window(x, answer(x, "Escape"))
                     shown_at = time.time()
                     latency = wait_for("the show's sound stream", sound.stream_latency_ms, 10)
+                    scheduling = sound.scheduling()
                     # The orbit part faded in, and a second more: a busy machine gets there late.
                     wait_for("the orbit part", lambda: shows_orbit(x.grab()), 60, pause=0.5)
                     time.sleep(1)
@@ -111,9 +121,9 @@ def sync_case(busy):
                     assert show.wait() == 0, show.stderr_lines()
             figures, gaps, rate = offsets(recording, os.path.join(args.data, "music.mp3"),
                                           shown_at)
-        print(f"busy loops: {busy}; stream latency reported by the server: "
-              f"buffer {latency[0]:.1f} ms, sink {latency[1]:.1f} ms; silent gaps: {gaps}; "
-              f"new pictures recorded: {rate:.0f} a second")
+        print(f"{way}: sound server threads {scheduling}; busy loops: {busy}; "
+              f"stream latency reported by the server: buffer {latency[0]:.1f} ms, "
+              f"sink {latency[1]:.1f} ms; silent gaps: {gaps}; new pictures recorded: {rate:.0f} a second")
         for name, ms in figures.items():
             print(f"  {name}: {ms:+.1f} ms")
         for name in ("logo fade-in vs music start", "intro's end vs music at 7 s"):
@@ -121,12 +131,19 @@ def sync_case(busy):
     return case
 
 
-def case_sound_server_killed(args):
-    """The sound server dies during the orbit part: the show goes on, silent, and Escape still
-    ends it with 0."""
-    with SoundServer() as sound, XServer(640, 480) as x, \
-            Show(args, x.name, audio_driver="pulseaudio", tone=False,
-                 env=sound.client_env) as show:
+def killed_case(way):
+    server, driver = SOUND_WAYS[way]
+
+    def case(args):
+        """The sound server dies during the orbit part: the show goes on, silent, and Escape
+        still ends it with 0."""
+        sound_server_killed(args, server, driver)
+    return case
+
+
+def sound_server_killed(args, server, driver):
+    with server() as sound, XServer(640, 480) as x, \
+            Show(args, x.name, audio_driver=driver, tone=False, env=sound.client_env) as show:
         window = show_window(x, answer(x, "Escape"))
         wait_for("the orbit part", lambda: shows_orbit(x.grab()), 60, pause=0.5)
         time.sleep(1)
@@ -270,9 +287,9 @@ def case_wayland_window_escape(args):
             assert show.stderr_lines()[0] == f"Vellmora: {QUESTION}", show.stderr_lines()
 
 CASES = {
-    "sync-quiet": sync_case(0),
-    "sync-busy": sync_case(2),
-    "sound-server-killed": case_sound_server_killed,
+    **{f"sync-{way}-{load}": sync_case(way, busy) for way in SOUND_WAYS
+       for load, busy in (("quiet", 0), ("busy", 2))},
+    **{f"sound-server-killed-{way}": killed_case(way) for way in SOUND_WAYS},
     "wm-window": case_wm_window,
     **{f"wm-close-{how}": close_case(how) for how in CLOSES},
     **{f"wm-full-screen-{screen}": wm_full_screen_case(screen)
