@@ -167,6 +167,32 @@ def sound_server_killed(args, server, driver):
         assert longest < 2, f"the picture froze for {longest:.1f} s"
 
 
+def lookup_case(failing):
+    def case(args):
+        """The show's own connection to the sound server refused, or its stream not found in the
+        server's list: the picture follows the music on an estimate of the latency, reaches the
+        orbit part within a second of 7 s and plays on to Escape."""
+        with PulseAudio() as sound, XServer(640, 480) as x, \
+                Show(args, x.name, audio_driver="pulseaudio", tone=False, failing=failing,
+                     env=sound.client_env) as show:
+            window = show_window(x, answer(x, "Escape"))
+            # The show's first frame is black, the intro fades in from there and out to black
+            # at its end; the orbit part then fades in from black.
+            lit = lambda: numpy.frombuffer(x.grab().rgb, numpy.uint8).max() > 8  # noqa: E731
+            wait_for("the show's black first frame", lambda: not lit(), 30, pause=0.02)
+            wait_for("the intro's fade-in", lit, 30, pause=0.02)
+            started = time.monotonic()
+            wait_for("the intro's fade-out", lambda: not lit(), 30, pause=0.02)
+            wait_for("the orbit part's fade-in", lit, 30, pause=0.02)
+            reached = time.monotonic() - started
+            wait_for("the orbit part", lambda: shows_orbit(x.grab()), 30, pause=0.1)
+            x.press(window, "Escape")
+            assert show.wait(30) == 0, show.stderr_lines()
+        print(f"the orbit part's first frame {reached:.2f} s after the intro's")
+        assert abs(reached - INTRO_MS / 1000) <= 1, f"the orbit part came at {reached:.2f} s"
+    return case
+
+
 def managed_show(args, x, manager, key="Escape"):
     """The question answered with key and the show's window as openbox manages it."""
     question = manager.wait_client("the full-screen question", lambda w: w.name == "Vellmora")
@@ -290,6 +316,8 @@ CASES = {
     **{f"sync-{way}-{load}": sync_case(way, busy) for way in SOUND_WAYS
        for load, busy in (("quiet", 0), ("busy", 2))},
     **{f"sound-server-killed-{way}": killed_case(way) for way in SOUND_WAYS},
+    "latency-connection-refused": lookup_case("pa_context_connect"),
+    "latency-no-stream-matching": lookup_case("pa_proplist_gets"),
     "wm-window": case_wm_window,
     **{f"wm-close-{how}": close_case(how) for how in CLOSES},
     **{f"wm-full-screen-{screen}": wm_full_screen_case(screen)
