@@ -6,6 +6,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -35,6 +38,7 @@ struct MusicClock {
     uint32_t latencyMs;  // the server's figure once it answers, an estimate until then
     uint32_t answers[latencyAnswers];
     int answerCount;
+    int mixerRaised;  // the thread that mixes runs at the priority of sound
     AudioClock clock;  // read and advanced on the show's thread only
     int clockMade;
 };
@@ -51,11 +55,26 @@ AudioClock* theClock() {
     return &host.clock;
 }
 
+// The thread that mixes, and decodes the music as it does, runs in real time where the system
+// grants it, as the sound server's threads do, below them; else at SDL's highest priority (a
+// nice value, through rtkit on a desktop). SDL raises the threads it starts, but its PipeWire
+// driver mixes on one of PipeWire's, left beside every busy process.
+void raiseMixingThread() {
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_RR);
+    if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) != 0)
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+}
+
 // Runs on the audio thread, with the output locked, after each buffer has been mixed.
 void SDLCALL countTakenFrames(void*, Uint8*, int bytes) {
     const int playing = Mix_PlayingMusic();
     const uint64_t now = wallMs();
     std::lock_guard<std::mutex> guard(host.lock);
+    if (!host.mixerRaised) {
+        raiseMixingThread();
+        host.mixerRaised = 1;
+    }
     if (host.music == musicStarting && playing) {
         host.music = musicPlaying;
         host.musicFirstFrame = host.framesTaken;
@@ -113,6 +132,7 @@ void musicClockAttach(uint32_t rate, uint32_t frameBytes, uint32_t bufferFrames)
         host.lastFrames = 0;
         host.music = musicNone;
         host.answerCount = 0;
+        host.mixerRaised = 0;
         // Until the server answers, if it ever does, a buffer mixed is taken to wait behind
         // one more. The clock never waits for the answer: a server may refuse the second
         // connection, or list the stream where it cannot be found.
