@@ -52,6 +52,12 @@ class BusyLoops:
             process.wait()
 
 
+def cpu_seconds(pid):
+    """The CPU time a process has used so far, its threads included."""
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def offsets(recording, music_path, shown_at):
     """The picture's moments against the music's, in ms (positive: the picture is late): the
     logo's fade-in against the music's start, the end of the intro's fade-out and the orbit
@@ -111,19 +117,22 @@ def sync_case(way, busy):
                 with Show(args, x.name, audio_driver=driver, tone=False,
                           env=sound.client_env) as show:
                     show_window(x, answer(x, "Escape"))
-                    shown_at = time.time()
+                    shown_at, cpu_at = time.time(), cpu_seconds(show.process.pid)
                     latency = wait_for("the show's sound stream", sound.stream_latency_ms, 10)
                     scheduling = sound.scheduling()
                     # The orbit part faded in, and a second more: a busy machine gets there late.
                     wait_for("the orbit part", lambda: shows_orbit(x.grab()), 60, pause=0.5)
                     time.sleep(1)
+                    cpu = (cpu_seconds(show.process.pid) - cpu_at) / (time.time() - shown_at)
                     x.press(x.top_windows()[-1], "Escape")
                     assert show.wait() == 0, show.stderr_lines()
             figures, gaps, rate = offsets(recording, os.path.join(args.data, "music.mp3"),
                                           shown_at)
         print(f"{way}: sound server threads {scheduling}; busy loops: {busy}; "
               f"stream latency reported by the server: buffer {latency[0]:.1f} ms, "
-              f"sink {latency[1]:.1f} ms; silent gaps: {gaps}; new pictures recorded: {rate:.0f} a second")
+              f"sink {latency[1]:.1f} ms; silent gaps: {gaps}; new pictures recorded: "
+              f"{rate:.0f} a second; the show's CPU use: {cpu * 100:.0f} % of a core, "
+              f"load average {os.getloadavg()[0]:.1f}")
         for name, ms in figures.items():
             print(f"  {name}: {ms:+.1f} ms")
         for name in ("logo fade-in vs music start", "intro's end vs music at 7 s"):
