@@ -12,94 +12,32 @@ import time
 
 import numpy
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from busy_loops import BusyLoops
+from case_runner import run
+from compositor import Compositor
+from recording import Recording
+from screen import FULL_SCREENS, ExpectedScreen, logo_picture, shows_orbit, wait_logo
+from show_facts import QUESTION
+from show_process import Show
+from sound_server import PipeWire, PulseAudio
+from sync_offsets import INTRO_MS, LARGEST_OFFSET_MS, offsets
+from viewer import answer, show_window
+from window_manager import WindowManager
+from x_server import ROOT_COLOUR, XServer, wait_for
+from Xlib import X
 
-from compositor import Compositor  # noqa: E402
-from recording import RATE, Recording, decode, ramp_zero, silent_gaps, where_heard  # noqa: E402
-from show_cases import (FULL_SCREENS, QUESTION, ExpectedScreen, Show, answer,  # noqa: E402
-                        logo_picture, run, show_window, shows_orbit, wait_logo)
-from sound_server import PipeWire, PulseAudio  # noqa: E402
-from window_manager import WindowManager  # noqa: E402
-from x_server import ROOT_COLOUR, XServer, wait_for  # noqa: E402
-from Xlib import X  # noqa: E402
-
-# Picture and sound may be this far apart before a case fails: on a shared, busy machine a
-# recording's timing wanders by tens of milliseconds, so the figures printed say more.
-LARGEST_OFFSET_MS = 60
-INTRO_MS = 7000
 # The ways a desktop plays the show's sound: the server, and SDL's driver for it.
 SOUND_WAYS = {
     "pulseaudio": (PulseAudio, "pulseaudio"),
     "pipewire-pulse": (PipeWire, "pulseaudio"),  # through PipeWire's PulseAudio server
     "pipewire": (PipeWire, "pipewire"),
 }
-LOGO_ROWS, LOGO_COLUMNS = slice(44, 76), slice(16, 144)  # the logo quad in the small picture
-
-
-class BusyLoops:
-    """Processes that keep a core each busy, beside the show."""
-
-    def __init__(self, count):
-        self.processes = [subprocess.Popen(["sh", "-c", "while :; do :; done"])
-                          for _ in range(count)]
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        for process in self.processes:
-            process.kill()
-            process.wait()
 
 
 def cpu_seconds(pid):
     """The CPU time a process has used so far, its threads included."""
     fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def offsets(recording, music_path, shown_at):
-    """The picture's moments against the music's, in ms (positive: the picture is late): the
-    logo's fade-in against the music's start, the end of the intro's fade-out and the orbit
-    part's first frame against the music at 7 s. Also the silent gaps in the music heard."""
-    times, frames = recording.frames()
-    # Each picture by the first grab that shows it: a busy machine shows each for several
-    # grabs, and the later ones only say how long it stayed.
-    changed = numpy.concatenate(([True], numpy.any(frames[1:] != frames[:-1], axis=(1, 2))))
-    times, frames = times[changed], frames[changed]
-    logo = frames[:, LOGO_ROWS, LOGO_COLUMNS].mean(axis=(1, 2))
-    whole = frames.mean(axis=(1, 2))
-    intro_seconds = (times > shown_at) & (times < shown_at + 6)
-    # The show's first frame is black: the intro's fade-in begins there.
-    dark = times[(times >= shown_at - 0.5) & (whole < 1)]
-    assert len(dark), "the show never showed its black first frame"
-    intro = (times >= dark[0]) & (times < dark[0] + 5)
-    full = numpy.percentile(logo[intro], 95)
-    fade_in = ramp_zero(times[intro], logo[intro], True, full)
-    # The intro's fade-out ends in black; the orbit part follows once it has loaded.
-    black = times[(times > fade_in + 6) & (logo < 0.03 * full)]
-    assert len(black), "the intro never faded out"
-    ending = (times > fade_in + 4) & (times <= black[0])
-    fade_out = ramp_zero(times[ending], logo[ending], False, full)
-    settled = (times > black[0] + 2.2) & (times < black[0] + 3)
-    assert settled.any(), "the recording ends before the orbit part's fade-in"
-    orbit = (times >= black[0] - 0.05) & (times < black[0] + 3)
-    orbit_in = ramp_zero(times[orbit], whole[orbit], True, numpy.median(whole[settled]))
-
-    time_of, heard = recording.sound()
-    music = decode(music_path, RATE)
-    music_start = where_heard(heard, time_of, music, 0)
-    music_7s = where_heard(heard, time_of, music, INTRO_MS)
-    first = int(numpy.searchsorted([time_of(i) for i in range(0, len(heard), RATE // 100)],
-                                   music_start)) * (RATE // 100)
-    gaps = silent_gaps(heard, first + RATE // 2, len(heard) - RATE // 2)
-    pictures_per_second = intro_seconds.sum() / 6
-    return {
-        "logo fade-in vs music start": (fade_in - music_start) * 1000,
-        "intro's end vs music at 7 s": (fade_out - music_7s) * 1000,
-        "orbit's first frame vs music at 7 s": (orbit_in - music_7s) * 1000,
-        "music heard at 7 s after its start": (music_7s - music_start) * 1000,
-    }, gaps, pictures_per_second
 
 
 def sync_case(way, busy):

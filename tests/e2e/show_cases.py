@@ -4,45 +4,28 @@ show_cases.py --binary PATH --data DIR --shots DIR CASE"""
 
 import argparse
 import os
-import random
 import re
 import shutil
 import signal
 import struct
-import subprocess
 import sys
 import tempfile
 import time
 
-from x_server import ROOT_COLOUR, Timeout, XServer, start_child, wait_for
+from case_runner import run
+from screen import (FULL_SCREENS, PART_LATENESS, ExpectedScreen, PartWatcher, logo_picture,
+                    part_recognisers, shows_orbit, wait_logo, watch_parts)
+from show_facts import ERROR_CAPTION, PARTS, QUESTION, SETUP_FAILED, SHOW_MS
+from show_process import DAMAGES, TONE_SECONDS, Show
+from viewer import STOPS, answer, dismiss, show_window
+from x_server import ROOT_COLOUR, XServer, wait_for
 
-QUESTION = "Would you like to run in full screen mode?"
-ERROR_CAPTION = "Ohh Crap! Terminal error"
-SETUP_FAILED = 2
-SHOW_MS = 7000 + 58000 + 35000 + 67000
-PICTURE = (640, 480)
-LOGO_QUAD = (64, 176, 512, 128)  # where the intro draws its picture: left, top, width, height
-
-# The parts in the order of the show, with their start in show time (seconds, load times not
-# counted), and how much later a screenshot may first show one: the load times, its fade-in,
-# the pace of screenshots on a busy machine.
-PARTS = ("intro", "orbit", "flythrough", "credits")
-PART_STARTS = {"intro": 0, "orbit": 7, "flythrough": 65, "credits": 100}
-PART_LATENESS = 30
 # The moment the intro hands over to the orbit part, after the first screenshot of the logo
 # held between its fades (2 s into the intro's 7 s): the rest of the intro, then the orbit
 # part's load time and its fade-in (2 s), with some slack. The earliest allows for a first
 # logo screenshot that comes late.
 ORBIT_AFTER_LOGO_EARLIEST = 5 - 1
 ORBIT_AFTER_LOGO_LATEST = 5 + 2 + 4
-
-# Full screen on a display of this size: where the 640 x 480 picture lands (left, top, width,
-# height). 640 x 480 is the display's own mode; the others scale the picture to 4:3.
-FULL_SCREENS = {
-    "640x480": (0, 0, 640, 480),
-    "1280x720": (160, 0, 960, 720),    # bars at the sides
-    "1280x1024": (0, 32, 1280, 960),   # bars above and below
-}
 
 # Set-up failures: what the case does to the show, the texts of its error boxes in order, the
 # viewer's answer to the full-screen question (No, or Yes on a display that also offers
@@ -73,219 +56,6 @@ NO_DISPLAY = ("vellmora: there is no display (DISPLAY and WAYLAND_DISPLAY are un
 # music must be stopped and its output closed by then.
 RESTORED_IN_SILENCE = "display mode restored: sound output closed, music stopped"
 
-# The show's music in these cases: a tone, short so that it ends during the intro.
-TONE_HZ = 440
-TONE_SECONDS = 3
-
-
-def make_tone(path):
-    subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi",
-                    "-i", f"sine=frequency={TONE_HZ}:duration={TONE_SECONDS}", "-c:a", "libmp3lame",
-                    path], check=True, timeout=60)
-
-
-# Ways a data file is damaged: what is left of its bytes, None for a file that is missing.
-DAMAGES = {
-    "missing": lambda raw: None,
-    "truncated": lambda raw: raw[:len(raw) // 2],
-    "garbage": lambda raw: random.Random(len(raw)).randbytes(len(raw)),  # of the same size
-}
-
-
-class Show:
-    """vellmora started with options in a scratch directory whose data/ holds the generated
-    data files and, as data/music.mp3, a short tone of the test's own unless tone is false;
-    damaged maps file names to DAMAGES. Without data, the directory is empty. With
-    args.interposer, the library that interposer.cpp builds is preloaded into the show: failing
-    names the call of SDL or SDL_mixer it makes fail. env holds further environment settings,
-    applied last."""
-
-    def __init__(self, args, display=None, damaged=None, audio_driver="dummy",
-                 video_driver=None, failing=None, tone=True, env=None, options=(),
-                 with_data=True):
-        self.dir = tempfile.mkdtemp(prefix="vellmora-e2e-")
-        self.output = None
-        self.errors = None
-        self.process = None
-        try:
-            if with_data:
-                self._make_data(args, damaged or {}, tone)
-            self._start(args, display, audio_driver, video_driver, failing, env or {}, options)
-        except BaseException:
-            self._clean_up()
-            raise
-
-    def _make_data(self, args, damaged, tone):
-        data = os.path.join(self.dir, "data")
-        os.mkdir(data)
-        for name in os.listdir(args.data):
-            if not (tone and name == "music.mp3") and not name.startswith("."):
-                os.symlink(os.path.join(args.data, name), os.path.join(data, name))
-        if tone:
-            make_tone(os.path.join(data, "music.mp3"))
-        for name, damage in damaged.items():
-            path = os.path.join(data, name)
-            with open(path, "rb") as original:
-                left = DAMAGES[damage](original.read())
-            os.remove(path)
-            if left is not None:
-                with open(path, "wb") as out:
-                    out.write(left)
-
-    def _start(self, args, display, audio_driver, video_driver, failing, extra_env, options):
-        env = dict(os.environ, SDL_AUDIODRIVER=audio_driver)
-        env.pop("WAYLAND_DISPLAY", None)  # the test's own X server, or no display at all
-        env.pop("DISPLAY", None)
-        if display:
-            env["DISPLAY"] = display
-        if video_driver:
-            env["SDL_VIDEODRIVER"] = video_driver
-        self.call_log_path = os.path.join(self.dir, "calls.txt")
-        if getattr(args, "interposer", None):
-            env["LD_PRELOAD"] = args.interposer
-            env["INTERPOSED_CALL_LOG"] = self.call_log_path
-        if failing:
-            assert "LD_PRELOAD" in env, "a failing call needs the interposer"
-            env["INTERPOSED_FAILING_CALL"] = failing
-        env.update(extra_env)
-        self.output = open(os.path.join(self.dir, "stdout.txt"), "w+")
-        self.errors = open(os.path.join(self.dir, "stderr.txt"), "w+")
-        self.started = time.monotonic()
-        self.process = start_child([args.binary, *options], cwd=self.dir, env=env,
-                                   stdin=subprocess.DEVNULL, stdout=self.output,
-                                   stderr=self.errors)
-
-    def wait(self, seconds=60):
-        """The exit status, once the process has ended."""
-        return self.process.wait(timeout=seconds)
-
-    def stderr_lines(self):
-        self.errors.seek(0)
-        return self.errors.read().splitlines()
-
-    def stdout_lines(self):
-        self.output.seek(0)
-        return self.output.read().splitlines()
-
-    def __enter__(self):
-        return self
-
-    def calls(self):
-        """The lines the interposer wrote: one each time the display got its mode back."""
-        if not os.path.exists(self.call_log_path):
-            return []
-        with open(self.call_log_path) as log:
-            return log.read().splitlines()
-
-    def __exit__(self, *exc):
-        self._clean_up()
-
-    def _clean_up(self):
-        if self.process and self.process.poll() is None:
-            self.process.kill()
-            self.process.wait(timeout=10)
-        for log in (self.output, self.errors):
-            if log:
-                log.close()
-        shutil.rmtree(self.dir)
-
-
-def read_bitmap(path):
-    """A 24-bit uncompressed bitmap as (width, height, rows of RGB bytes, top row first)."""
-    with open(path, "rb") as f:
-        raw = f.read()
-    offset, = struct.unpack_from("<I", raw, 10)
-    width, height = struct.unpack_from("<ii", raw, 18)
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(height):
-        start = offset + (height - 1 - y) * stride
-        bgr = raw[start:start + width * 3]
-        rgb = bytearray(len(bgr))
-        rgb[0::3], rgb[1::3], rgb[2::3] = bgr[2::3], bgr[1::3], bgr[0::3]
-        rows.append(rgb)
-    return width, height, rows
-
-
-def logo_picture(data_dir):
-    """The 640 x 480 picture of the intro between its fades: data/intro.bmp on the logo quad,
-    texel for texel, on black."""
-    width, height, rows = read_bitmap(os.path.join(data_dir, "intro.bmp"))
-    left, top, quad_w, quad_h = LOGO_QUAD
-    picture = [bytearray(3 * PICTURE[0]) for _ in range(PICTURE[1])]
-    for y in range(quad_h):
-        row = rows[y * height // quad_h]
-        for x in range(quad_w):
-            texel = 3 * (x * width // quad_w)
-            picture[top + y][3 * (left + x):3 * (left + x) + 3] = row[texel:texel + 3]
-    return picture
-
-
-def expected_pixel(picture, rect, sx, sy):
-    """What the picture scaled into rect shows at screen pixel (sx, sy): bilinear between texel
-    centres, clamped at the edges; black outside rect."""
-    left, top, width, height = rect
-    if not (left <= sx < left + width and top <= sy < top + height):
-        return (0, 0, 0)
-    u = min(max((sx - left + 0.5) * PICTURE[0] / width - 0.5, 0.0), PICTURE[0] - 1.0)
-    v = min(max((sy - top + 0.5) * PICTURE[1] / height - 0.5, 0.0), PICTURE[1] - 1.0)
-    x0, y0 = int(u), int(v)
-    x1, y1 = min(x0 + 1, PICTURE[0] - 1), min(y0 + 1, PICTURE[1] - 1)
-    fx, fy = u - x0, v - y0
-    result = []
-    for c in range(3):
-        a = picture[y0][3 * x0 + c] * (1 - fx) + picture[y0][3 * x1 + c] * fx
-        b = picture[y1][3 * x0 + c] * (1 - fx) + picture[y1][3 * x1 + c] * fx
-        result.append(a * (1 - fy) + b * fy)
-    return tuple(result)
-
-
-class ExpectedScreen:
-    """Sampled pixels of a screen area (left, top, width, height) that should show the picture
-    scaled into rect, black around it."""
-
-    def __init__(self, picture, rect, area, step=3):
-        left, top, width, height = area
-        self.samples = [((sx, sy), expected_pixel(picture, rect, sx, sy))
-                        for sy in range(top, top + height, step)
-                        for sx in range(left, left + width, step)]
-        # The picture's own pixels first: a frame under a fade fails on them at once.
-        self.samples.sort(key=lambda sample: max(sample[1]) == 0)
-
-    def mismatches(self, frame, tolerance=6, limit=5):
-        """The first few sampled pixels that differ by more than tolerance in a channel."""
-        wrong = []
-        for (sx, sy), want in self.samples:
-            got = frame.pixel(sx, sy)
-            if any(abs(g - w) > tolerance for g, w in zip(got, want)):
-                wrong.append(((sx, sy), got, tuple(round(w) for w in want)))
-                if len(wrong) >= limit:
-                    break
-        return wrong
-
-
-def wait_logo(x, expected):
-    """The first screenshot that shows the intro's logo held between its fades, as expected."""
-    def logo_shown():
-        frame = x.grab()
-        return frame if not expected.mismatches(frame) else None
-
-    return wait_for("the intro's logo, held between its fades", logo_shown, pause=0.05)
-
-
-def answer(x, key, shot=None):
-    """Answers the full-screen question: Return for Yes, Escape for No."""
-    question = x.wait_window("the full-screen question", lambda w: w.name == "Vellmora")
-    if shot:
-        x.grab().save_png(shot)
-    x.press(question, key)
-    return question
-
-
-def show_window(x, question):
-    return x.wait_window("the show's window",
-                         lambda w: w.name == "Vellmora" and w.window.id != question.window.id)
-
 
 def case_window_escape(args):
     """No: a 640 x 480 window at the screen's top-left corner, the cursor shown; Escape: 0."""
@@ -302,96 +72,6 @@ def case_window_escape(args):
         assert show.wait() == 0, show.stderr_lines()
 
 
-def share(pixels, test):
-    return sum(1 for p in pixels if test(p)) / len(pixels)
-
-
-def shows_orbit(frame):
-    """The orbit part's blue-violet background over most of the picture; the darts, the ring
-    and the captions cover the rest."""
-    return share(frame.samples(), lambda p: p[2] >= 64 and p[2] > p[0] and p[2] > p[1]) >= 0.75
-
-
-def shows_flythrough(frame):
-    """Sky blue along the top edge, green and yellow ground over the lower half."""
-    sky = share(frame.samples(0, 48), lambda p: p[2] >= 170 and p[2] > p[1] > p[0])
-    ground = share(frame.samples(frame.height // 2), lambda p: p[1] > p[2])
-    return sky >= 0.75 and ground >= 0.75
-
-
-def shows_credits(frame, step=2):
-    """At least three rows of grey or white text on black, and nothing coloured."""
-    pixels = frame.samples(step=step)
-    if share(pixels, lambda p: max(p) <= 8) < 0.8 or any(max(p) - min(p) > 24 for p in pixels):
-        return False
-    columns = len(range(0, frame.width, step))
-    rows = [y for y in range(len(pixels) // columns)
-            if any(max(p) >= 96 for p in pixels[y * columns:(y + 1) * columns])]
-    bands = sum(1 for above, row in zip([-2] + rows, rows) if row - above > 2)
-    return bands >= 3
-
-
-def part_recognisers(args):
-    """For each part, whether a 640 x 480 screenshot plainly shows it: no frame of a part
-    boundary, and none of another part."""
-    logo = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
-    return {
-        "intro": lambda frame: not logo.mismatches(frame, limit=1),
-        "orbit": shows_orbit,
-        "flythrough": shows_flythrough,
-        "credits": shows_credits,
-    }
-
-
-class PartWatcher:
-    """Takes screenshots and names the part each one shows: the parts seen, in order of
-    appearance, the first screenshot of each, and the latest screenshot."""
-
-    def __init__(self, x, recognisers):
-        self.x = x
-        self.recognisers = recognisers
-        self.seen = []
-        self.first_frames = {}
-        self.last = None
-
-    def look(self):
-        """The part the screen shows now, or None."""
-        self.last = self.x.grab()
-        shown = next((name for name, shows in self.recognisers.items() if shows(self.last)),
-                     None)
-        if shown and self.seen[-1:] != [shown]:
-            self.seen.append(shown)
-            self.first_frames.setdefault(shown, self.last)
-        return shown
-
-    def wait(self, what, condition, seconds, pause, last_shot):
-        """wait_for(condition) between looks; on a time-out the latest screenshot is saved as
-        last_shot and the parts seen are named."""
-        try:
-            return wait_for(what, condition, seconds, pause)
-        except Timeout as timeout:
-            if self.last:
-                self.last.save_png(last_shot)
-            raise Timeout(f"{timeout}; parts seen: {self.seen}; the last screenshot saved as "
-                          f"{last_shot}") from None
-
-
-def watch_parts(x, recognisers, part, last_shot, pause=0.5):
-    """Screenshots, pause seconds apart, until one shows the part: that one, and the parts that
-    the screenshots showed, in order of appearance. On a time-out the last screenshot is saved
-    as last_shot."""
-    watcher = PartWatcher(x, recognisers)
-    frame = watcher.wait(f"the {part} part",
-                         lambda: watcher.last if watcher.look() == part else None,
-                         PART_STARTS[part] + PART_LATENESS, pause, last_shot)
-    return frame, watcher.seen
-
-
-# What a viewer does to stop the show.
-STOPS = {
-    "escape": lambda x, window: x.press(window, "Escape"),
-    "close": lambda x, window: x.request_close(window),  # the close button, Alt+F4
-}
 
 
 def stop_case(stop, part):
@@ -430,19 +110,6 @@ def full_screen_case(screen):
     return case
 
 
-def dismiss(x, box, what, tries=6):
-    """Presses Return on the box until it closes: on a busy machine a box can be on the screen
-    before it takes keys, and the first press is lost."""
-    def gone():
-        return all(w.window.id != box.window.id for w in x.top_windows())
-
-    for attempt in range(tries):
-        x.press(box, "Return")
-        try:
-            return wait_for(f"{what} to close", gone, seconds=10)
-        except Timeout:
-            if attempt == tries - 1:
-                raise
 
 
 def check_setup_failure(args, settings, texts, key, why):
@@ -457,6 +124,8 @@ def check_setup_failure(args, settings, texts, key, why):
         if full_screen:
             x.add_mode(640, 480)
         answer(x, key)
+        # Every box bears the same caption: the next one is the one on screen once the last
+        # has closed.
         for number in range(1, len(texts) + 1):
             box = x.wait_window(f"error box {number}", lambda w: w.name == ERROR_CAPTION)
             x.grab().save_png(args.shot(f"box-{number}"))
@@ -777,36 +446,6 @@ CASES = {
     "full-run": case_full_run,
     "music-once": case_music_once,
 }
-
-
-def give_up_cleanly(seconds):
-    """Turns the case's own time limit and SIGTERM into a failure that unwinds the case, so
-    that its show and X server are stopped and its folder removed."""
-    def fail(signum, _frame):
-        raise Timeout(f"the case ran out of its {seconds} s" if signum == signal.SIGALRM else
-                      f"ended by signal {signum}")
-
-    signal.signal(signal.SIGTERM, fail)
-    signal.signal(signal.SIGALRM, fail)
-    signal.alarm(seconds)
-
-
-def run(cases):
-    """Runs the case named on the command line."""
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--data", required=True)
-    parser.add_argument("--shots", required=True)
-    parser.add_argument("--interposer", help="the preloaded library that interposer.cpp builds")
-    parser.add_argument("--seconds", type=int, default=0,
-                        help="give up after this long, still cleaning up (0: never)")
-    parser.add_argument("case", choices=sorted(cases))
-    args = parser.parse_args()
-    args.data = os.path.abspath(args.data)
-    args.shot = lambda step: os.path.join(args.shots, f"{args.case}-{step}.png")
-    give_up_cleanly(args.seconds)
-    cases[args.case](args)
-    print(f"{args.case}: passed")
 
 
 if __name__ == "__main__":

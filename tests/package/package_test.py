@@ -14,9 +14,8 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from show_cases import ExpectedScreen, logo_picture, wait_logo  # noqa: E402
-from x_server import XServer  # noqa: E402
+from screen import ExpectedScreen, logo_picture, wait_logo
+from x_server import XServer
 
 PACKAGE = "vellmora"
 DATA = "/usr/share/games/vellmora/data"

@@ -2,6 +2,7 @@
 the screen, press keys, move the pointer, ask a window to close, as a window manager would; and
 the display's video modes, as a monitor offers them."""
 
+import collections
 import math
 import os
 import select
@@ -147,6 +148,10 @@ class XServer:
         # Names of the windows seen by top_windows, for a window that is gone by the time its
         # map event is read (an error box found, answered and closed in between).
         self.seen_names = {}
+        # How often each window was unmapped. A client that opens a connection of its own for
+        # each window (SDL's message boxes do) can give the next window the same id, so only
+        # the unmap tells a closed window from the one that took its place.
+        self.unmaps = collections.Counter()
 
     def close(self):
         try:
@@ -179,6 +184,8 @@ class XServer:
                     self.mapped_names.append(self.window_name(ev.window))
                 except xerror.XError:
                     self.mapped_names.append(self.seen_names.get(ev.window.id, "(gone)"))
+            elif ev.type == X.UnmapNotify:
+                self.unmaps[ev.window.id] += 1
 
     def top_windows(self):
         """The mapped top-level windows, bottom of the stack first."""
