@@ -38,7 +38,7 @@ struct MusicClock {
     uint32_t latencyMs;  // the server's figure once it answers, an estimate until then
     uint32_t answers[latencyAnswers];
     int answerCount;
-    int mixerRaised;  // the thread that mixes runs at the priority of sound
+    int raiseMixer;  // the thread that mixes is still to be raised
     AudioClock clock;  // read and advanced on the show's thread only
     int clockMade;
 };
@@ -55,10 +55,11 @@ AudioClock* theClock() {
     return &host.clock;
 }
 
-// The thread that mixes, and decodes the music as it does, runs in real time where the system
-// grants it, as the sound server's threads do, below them; else at SDL's highest priority (a
-// nice value, through rtkit on a desktop). SDL raises the threads it starts, but its PipeWire
-// driver mixes on one of PipeWire's, left beside every busy process.
+// SDL raises the threads it mixes on (to its highest nice value, through rtkit on a desktop), but
+// its PipeWire driver mixes, and decodes the music, on a thread of PipeWire's, left beside every
+// busy process. That one runs in real time where the system grants it, below the server's own
+// threads, else at SDL's highest priority. SDL's own threads stay as SDL sets them: its
+// PulseAudio driver spins once its server has gone, which in real time would take a whole core.
 void raiseMixingThread() {
     sched_param param{};
     param.sched_priority = sched_get_priority_min(SCHED_RR);
@@ -71,9 +72,9 @@ void SDLCALL countTakenFrames(void*, Uint8*, int bytes) {
     const int playing = Mix_PlayingMusic();
     const uint64_t now = wallMs();
     std::lock_guard<std::mutex> guard(host.lock);
-    if (!host.mixerRaised) {
+    if (host.raiseMixer) {
         raiseMixingThread();
-        host.mixerRaised = 1;
+        host.raiseMixer = 0;
     }
     if (host.music == musicStarting && playing) {
         host.music = musicPlaying;
@@ -132,7 +133,7 @@ void musicClockAttach(uint32_t rate, uint32_t frameBytes, uint32_t bufferFrames)
         host.lastFrames = 0;
         host.music = musicNone;
         host.answerCount = 0;
-        host.mixerRaised = 0;
+        host.raiseMixer = driver && std::strcmp(driver, "pipewire") == 0;
         // Until the server answers, if it ever does, a buffer mixed is taken to wait behind
         // one more. The clock never waits for the answer: a server may refuse the second
         // connection, or list the stream where it cannot be found.
