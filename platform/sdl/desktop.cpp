@@ -7,6 +7,7 @@
 #include <GL/glext.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/load_failure.h"
@@ -22,6 +23,9 @@ enum ScreenMode {
     screenScaled,   // desktop full screen, the picture scaled up to cover it
 };
 
+// A display that does not say its refresh rate is taken to refresh this often.
+constexpr int fallbackRefreshHz = 60;
+
 struct DesktopHost {
     Uint32 quitEventType;
     ScreenMode screenMode;
@@ -29,6 +33,9 @@ struct DesktopHost {
     SDL_Rect screen;  // the display's desktop area, which a scaled window covers
     PictureFramebuffer picture;  // the show draws here while scaled; the swap blits it
     int escapeLatched;  // an Escape key-down taken from the queue since the previous poll
+    int vsync;
+    Uint64 refreshTicks;  // the display's refresh period, in performance-counter ticks
+    Uint64 nextRefresh;
 };
 
 DesktopHost host;
@@ -47,6 +54,18 @@ int findOwnMode(SDL_DisplayMode* found) {
             return 1;
     }
     return 0;
+}
+
+// Where the driver refuses vsync (llvmpipe, Xvfb), the show waits for the display's next refresh
+// as a synchronised swap would, rather than draw frames nobody sees on every core it can take:
+// the sound's mixing needs its share of the machine. A frame that came late restarts the count
+// instead of hurrying the next ones.
+void waitForRefresh() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now < host.nextRefresh)
+        SDL_Delay(static_cast<Uint32>((host.nextRefresh - now) * 1000 /
+                                      SDL_GetPerformanceFrequency()));
+    host.nextRefresh = std::max(host.nextRefresh, now) + host.refreshTicks;
 }
 
 // The pixel format of the next window; X11 chooses a window's visual when it is created.
@@ -162,7 +181,16 @@ int platformMakeCurrent(PlatformWindow* window, PlatformGLContext context) {
         return SDL_GL_MakeCurrent(nullptr, nullptr) == 0;
     }
     if (SDL_GL_MakeCurrent(sdlWindow(window), context) != 0) return 0;
-    SDL_GL_SetSwapInterval(1);  // refused by some drivers; the show then runs unsynchronised
+    host.vsync = SDL_GL_SetSwapInterval(1) == 0;
+    if (!host.vsync) {
+        SDL_DisplayMode mode{};
+        const int hz = SDL_GetWindowDisplayMode(sdlWindow(window), &mode) == 0 &&
+                               mode.refresh_rate > 0
+                           ? mode.refresh_rate
+                           : fallbackRefreshHz;
+        host.refreshTicks = SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz);
+        host.nextRefresh = 0;
+    }
     // No alpha, as a window.
     return host.screenMode != screenScaled ||
            createPictureFramebuffer(GL_RGB8, pictureWidth, pictureHeight, &host.picture);
@@ -174,13 +202,10 @@ int platformDeleteGLContext(PlatformGLContext context) {
 }
 
 void platformSwapBuffers(PlatformWindow* window) {
-    if (!host.picture.framebuffer) {
-        SDL_GL_SwapWindow(sdlWindow(window));
-        return;
-    }
-    blitScaledPicture(sdlWindow(window));
+    if (host.picture.framebuffer) blitScaledPicture(sdlWindow(window));
     SDL_GL_SwapWindow(sdlWindow(window));
-    glBindFramebuffer(GL_FRAMEBUFFER, host.picture.framebuffer);
+    if (host.picture.framebuffer) glBindFramebuffer(GL_FRAMEBUFFER, host.picture.framebuffer);
+    if (!host.vsync) waitForRefresh();
 }
 
 int platformPeekMessage(PlatformMessage* message) {

@@ -6,6 +6,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -24,7 +27,7 @@ constexpr int latencyAnswers = 5;
 
 enum MusicState { musicNone, musicStarting, musicPlaying, musicEnded };
 
-struct MusicCounter {
+struct MusicClock {
     std::mutex lock;  // between the audio thread, the sound server's thread and the show's
     uint32_t frameBytes;
     uint64_t framesTaken;  // every frame since the output opened
@@ -32,70 +35,85 @@ struct MusicCounter {
     uint64_t takenAtMs;
     MusicState music;
     uint64_t musicFirstFrame;
-    int latencyKnown;
-    uint32_t latencyMs;
+    uint32_t latencyMs;  // the server's figure once it answers, an estimate until then
     uint32_t answers[latencyAnswers];
     int answerCount;
+    int raiseMixer;  // the thread that mixes is still to be raised
+    AudioClock clock;  // read and advanced on the show's thread only
+    int clockMade;
 };
 
-MusicCounter counter;
-AudioClock clock;
-int clockMade;
+MusicClock host;
 
 uint64_t wallMs() { return SDL_GetTicks64(); }
 
 AudioClock* theClock() {
-    if (!clockMade) {
-        clock = makeAudioClock(MIX_DEFAULT_FREQUENCY, 0, wallMs());
-        clockMade = 1;
+    if (!host.clockMade) {
+        host.clock = makeAudioClock(MIX_DEFAULT_FREQUENCY, 0, wallMs());
+        host.clockMade = 1;
     }
-    return &clock;
+    return &host.clock;
+}
+
+// SDL raises the threads it mixes on (to its highest nice value, through rtkit on a desktop), but
+// its PipeWire driver mixes, and decodes the music, on a thread of PipeWire's, left beside every
+// busy process. That one runs in real time where the system grants it, below the server's own
+// threads, else at SDL's highest priority. SDL's own threads stay as SDL sets them: its
+// PulseAudio driver spins once its server has gone, which in real time would take a whole core.
+void raiseMixingThread() {
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_RR);
+    if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) != 0)
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
 }
 
 // Runs on the audio thread, with the output locked, after each buffer has been mixed.
 void SDLCALL countTakenFrames(void*, Uint8*, int bytes) {
     const int playing = Mix_PlayingMusic();
     const uint64_t now = wallMs();
-    std::lock_guard<std::mutex> guard(counter.lock);
-    if (counter.music == musicStarting && playing) {
-        counter.music = musicPlaying;
-        counter.musicFirstFrame = counter.framesTaken;
-    } else if (counter.music == musicPlaying && !playing) {
-        counter.music = musicEnded;
+    std::lock_guard<std::mutex> guard(host.lock);
+    if (host.raiseMixer) {
+        raiseMixingThread();
+        host.raiseMixer = 0;
     }
-    counter.lastFrames = static_cast<uint32_t>(bytes) / counter.frameBytes;
-    counter.framesTaken += counter.lastFrames;
-    counter.takenAtMs = now;
+    if (host.music == musicStarting && playing) {
+        host.music = musicPlaying;
+        host.musicFirstFrame = host.framesTaken;
+    } else if (host.music == musicPlaying && !playing) {
+        host.music = musicEnded;
+    }
+    host.lastFrames = static_cast<uint32_t>(bytes) / host.frameBytes;
+    host.framesTaken += host.lastFrames;
+    host.takenAtMs = now;
 }
 
 // Runs on the sound server's client thread. SDL writes a mixed buffer to the server as the
 // server asks for more, that is as fast as it plays what it holds: the server's queue stays at
 // its latency, and a buffer's first frame is heard that long after it was mixed.
 void noteServerLatency(uint64_t latencyUs) {
-    std::lock_guard<std::mutex> guard(counter.lock);
-    std::copy_backward(counter.answers, counter.answers + latencyAnswers - 1,
-                       counter.answers + latencyAnswers);
-    counter.answers[0] = static_cast<uint32_t>(latencyUs / 1000);
-    counter.answerCount = std::min(counter.answerCount + 1, latencyAnswers);
+    std::lock_guard<std::mutex> guard(host.lock);
+    std::copy_backward(host.answers, host.answers + latencyAnswers - 1,
+                       host.answers + latencyAnswers);
+    host.answers[0] = static_cast<uint32_t>(latencyUs / 1000);
+    host.answerCount = std::min(host.answerCount + 1, latencyAnswers);
     uint32_t sorted[latencyAnswers];
-    std::copy(counter.answers, counter.answers + counter.answerCount, sorted);
-    std::nth_element(sorted, sorted + counter.answerCount / 2, sorted + counter.answerCount);
-    counter.latencyMs = sorted[counter.answerCount / 2];
-    counter.latencyKnown = 1;
+    std::copy(host.answers, host.answers + host.answerCount, sorted);
+    std::nth_element(sorted, sorted + host.answerCount / 2, sorted + host.answerCount);
+    host.latencyMs = sorted[host.answerCount / 2];
 }
 
 MusicProgress musicProgress() {
-    std::lock_guard<std::mutex> guard(counter.lock);
+    std::lock_guard<std::mutex> guard(host.lock);
     MusicProgress progress{};
-    progress.ended = counter.music == musicEnded || counter.music == musicNone;
-    progress.aliveAtMs = counter.takenAtMs;
-    progress.latencyMs = counter.latencyMs;
-    // Until the music's first buffer is taken, and its latency known, nothing of it is heard.
-    if (counter.music == musicStarting || !counter.latencyKnown) return progress;
-    progress.framesTaken = counter.framesTaken - counter.musicFirstFrame;
-    progress.lastFrames = static_cast<uint32_t>(std::min<uint64_t>(counter.lastFrames,
-                                                                   progress.framesTaken));
-    progress.takenAtMs = counter.takenAtMs;
+    progress.ended = host.music == musicEnded || host.music == musicNone;
+    progress.aliveAtMs = host.takenAtMs;
+    progress.latencyMs = host.latencyMs;
+    // Until the music's first buffer is taken nothing of it is heard.
+    if (host.music == musicStarting) return progress;
+    progress.framesTaken = host.framesTaken - host.musicFirstFrame;
+    progress.lastFrames =
+        static_cast<uint32_t>(std::min<uint64_t>(host.lastFrames, progress.framesTaken));
+    progress.takenAtMs = host.takenAtMs;
     return progress;
 }
 
@@ -109,18 +127,20 @@ void musicClockAttach(uint32_t rate, uint32_t frameBytes, uint32_t bufferFrames)
     const char* driver = SDL_GetCurrentAudioDriver();
     const int serverKnowsLatency = driver && std::strcmp(driver, "pulseaudio") == 0;
     {
-        std::lock_guard<std::mutex> guard(counter.lock);
-        counter.frameBytes = frameBytes;
-        counter.framesTaken = 0;
-        counter.lastFrames = 0;
-        counter.music = musicNone;
-        counter.answerCount = 0;
-        // Other outputs say nothing of their latency: a buffer mixed is taken to wait behind
-        // one more.
-        counter.latencyKnown = !serverKnowsLatency;
-        counter.latencyMs = bufferMs;
+        std::lock_guard<std::mutex> guard(host.lock);
+        host.frameBytes = frameBytes;
+        host.framesTaken = 0;
+        host.lastFrames = 0;
+        host.music = musicNone;
+        host.answerCount = 0;
+        host.raiseMixer = driver && std::strcmp(driver, "pipewire") == 0;
+        // Until the server answers, if it ever does, a buffer mixed is taken to wait behind
+        // one more. The clock never waits for the answer: a server may refuse the second
+        // connection, or list the stream where it cannot be found.
+        host.latencyMs = bufferMs;
     }
     Mix_SetPostMix(countTakenFrames, nullptr);
+    // A server that cannot be asked leaves the estimate in place.
     if (serverKnowsLatency) pulseLatencyStart(noteServerLatency);
 }
 
@@ -132,15 +152,15 @@ void musicClockDetach() {
 
 void musicClockStartMusic() {
     {
-        std::lock_guard<std::mutex> guard(counter.lock);
-        counter.music = musicStarting;
+        std::lock_guard<std::mutex> guard(host.lock);
+        host.music = musicStarting;
     }
     audioClockStartMusic(theClock(), wallMs());
 }
 
 void musicClockStopMusic() {
-    std::lock_guard<std::mutex> guard(counter.lock);
-    counter.music = musicEnded;
+    std::lock_guard<std::mutex> guard(host.lock);
+    host.music = musicEnded;
 }
 
 uint32_t musicClockMilliseconds() {

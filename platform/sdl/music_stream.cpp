@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <cstring>
+
 #include "platform/sdl/music_clock.h"
 
 namespace {
@@ -13,6 +15,10 @@ constexpr int outputChannels = 2;
 // Large enough that the output does not run dry beside two busy processes: the show's clock
 // follows the music as heard, so the latency a larger buffer brings does not show.
 constexpr int outputChunkSamples = 8192;
+// SDL's PipeWire driver asks the graph for cycles as long as its buffer, and mixes one buffer
+// each time the graph takes one: a buffer is heard a cycle after it was mixed. A short buffer
+// keeps that cycle short, and with it the error of a latency PipeWire does not report.
+constexpr int pipeWireChunkSamples = 1024;
 
 struct MusicOutput {
     int open;
@@ -23,15 +29,21 @@ struct MusicOutput {
 
 MusicOutput output;
 
+int chunkSamples() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && std::strcmp(driver, "pipewire") == 0 ? pipeWireChunkSamples
+                                                          : outputChunkSamples;
+}
+
 // The device may differ from what was asked for; the clock counts what it really takes.
-void attachClock() {
+void attachClock(int chunk) {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     musicClockAttach(static_cast<uint32_t>(rate),
                      static_cast<uint32_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels),
-                     outputChunkSamples);
+                     static_cast<uint32_t>(chunk));
 }
 
 int isStream(MusicStream stream) { return output.music && stream != 0 && stream == output.handle; }
@@ -44,11 +56,12 @@ int musicInit(int device, uint32_t rate, uint32_t flags, PlatformWindow*) {
     if (output.open || flags != 0 || device < -1) return 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     const char* name = device == -1 ? nullptr : SDL_GetAudioDeviceName(device, 0);
+    const int chunk = chunkSamples();
     if ((device == -1 || name) && (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) &&
-        Mix_OpenAudioDevice(static_cast<int>(rate), MIX_DEFAULT_FORMAT, outputChannels,
-                            outputChunkSamples, name, 0) == 0) {
+        Mix_OpenAudioDevice(static_cast<int>(rate), MIX_DEFAULT_FORMAT, outputChannels, chunk,
+                            name, 0) == 0) {
         output.open = 1;
-        attachClock();
+        attachClock(chunk);
         return 1;
     }
     Mix_Quit();

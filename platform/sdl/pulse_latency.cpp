@@ -20,11 +20,21 @@ struct PulseLatency {
 
 PulseLatency pulse;
 
+// PipeWire's PulseAudio server lists every stream's latency as 0; the queue it keeps for a
+// stream is the target length the stream asked for, which it names among the stream's
+// properties.
+pa_usec_t targetLength(const pa_sink_input_info& info) {
+    const char* bytes = pa_proplist_gets(info.proplist, "pulse.attr.tlength");
+    return bytes ? pa_bytes_to_usec(std::strtoull(bytes, nullptr, 10), &info.sample_spec) : 0;
+}
+
 void onStream(pa_context*, const pa_sink_input_info* info, int last, void*) {
     if (last || !info) return;
     const char* pid = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_PROCESS_ID);
-    if (pid && std::strtol(pid, nullptr, 10) == getpid())
-        pulse.report(info->buffer_usec + info->sink_usec);
+    if (!pid || std::strtol(pid, nullptr, 10) != getpid()) return;
+    const pa_usec_t latency = info->buffer_usec + info->sink_usec;
+    const pa_usec_t answer = latency ? latency : targetLength(*info);
+    if (answer) pulse.report(answer);
 }
 
 void ask(pa_mainloop_api*, pa_time_event* timer, const struct timeval*, void*) {

@@ -7,7 +7,8 @@
 
 // Asks the server named by the environment (or the default one, never one spawned for the
 // purpose) every few tens of milliseconds, and hands each answer, in microseconds, to report
-// on the client library's own thread. 1 when the server could be asked.
+// on the client library's own thread; a server that says nothing of it gives no answer. 1 when
+// the server could be asked.
 int pulseLatencyStart(void (*report)(uint64_t latencyUs));
 // No further answers; report is not called after this returns.
 void pulseLatencyStop();

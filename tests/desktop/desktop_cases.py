@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""The real vellmora on a desktop stack, each case with servers of its own: a PulseAudio sound
-server with a null sink, and an X server with or without openbox.
+"""The real vellmora on a desktop stack, each case with servers of its own: a sound server with a
+null sink (PulseAudio, or PipeWire with its PulseAudio-compatible server), and an X server with
+or without openbox or weston.
 desktop_cases.py --binary PATH --data DIR --shots DIR CASE"""
 
 import os
@@ -9,6 +10,8 @@ import sys
 import tempfile
 import time
 
+import numpy
+
 from busy_loops import BusyLoops
 from case_runner import run
 from compositor import Compositor
@@ -16,39 +19,58 @@ from recording import Recording
 from screen import FULL_SCREENS, ExpectedScreen, logo_picture, shows_orbit, wait_logo
 from show_facts import QUESTION
 from show_process import Show
-from sound_server import SoundServer
-from sync_offsets import LARGEST_OFFSET_MS, offsets
+from sound_server import PipeWire, PulseAudio
+from sync_offsets import INTRO_MS, LARGEST_OFFSET_MS, offsets
 from viewer import answer, show_window
 from window_manager import WindowManager
 from x_server import ROOT_COLOUR, XServer, wait_for
 from Xlib import X
 
+# The ways a desktop plays the show's sound: the server, and SDL's driver for it.
+SOUND_WAYS = {
+    "pulseaudio": (PulseAudio, "pulseaudio"),
+    "pipewire-pulse": (PipeWire, "pulseaudio"),  # through PipeWire's PulseAudio server
+    "pipewire": (PipeWire, "pipewire"),
+}
 
-def sync_case(busy):
+
+def cpu_seconds(pid):
+    """The CPU time a process has used so far, its threads included."""
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def sync_case(way, busy):
+    server, driver = SOUND_WAYS[way]
+
     def case(args):
         """The picture in step with the music as heard, on the sound server's clock, with
         busy loops beside the show or none: the offsets printed, failing beyond 60 ms."""
-        with SoundServer() as sound, XServer(640, 480) as x, BusyLoops(busy), \
+        with server() as sound, XServer(640, 480) as x, BusyLoops(busy), \
                 tempfile.TemporaryDirectory(prefix="vellmora-recording-") as directory:
             with Recording(x, sound, directory) as recording:
                 # The sink's monitor delivers its first sound a second or two after the
                 # recording starts, and ffmpeg grabs no picture until then.
                 time.sleep(3)
-                with Show(args, x.name, audio_driver="pulseaudio", tone=False,
+                with Show(args, x.name, audio_driver=driver, tone=False,
                           env=sound.client_env) as show:
                     show_window(x, answer(x, "Escape"))
-                    shown_at = time.time()
+                    shown_at, cpu_at = time.time(), cpu_seconds(show.process.pid)
                     latency = wait_for("the show's sound stream", sound.stream_latency_ms, 10)
+                    scheduling = sound.scheduling()
                     # The orbit part faded in, and a second more: a busy machine gets there late.
                     wait_for("the orbit part", lambda: shows_orbit(x.grab()), 60, pause=0.5)
                     time.sleep(1)
+                    cpu = (cpu_seconds(show.process.pid) - cpu_at) / (time.time() - shown_at)
                     x.press(x.top_windows()[-1], "Escape")
                     assert show.wait() == 0, show.stderr_lines()
             figures, gaps, rate = offsets(recording, os.path.join(args.data, "music.mp3"),
                                           shown_at)
-        print(f"busy loops: {busy}; stream latency reported by the server: "
-              f"buffer {latency[0]:.1f} ms, sink {latency[1]:.1f} ms; silent gaps: {gaps}; "
-              f"new pictures recorded: {rate:.0f} a second")
+        print(f"{way}: sound server threads {scheduling}; busy loops: {busy}; "
+              f"stream latency reported by the server: buffer {latency[0]:.1f} ms, "
+              f"sink {latency[1]:.1f} ms; silent gaps: {gaps}; new pictures recorded: "
+              f"{rate:.0f} a second; the show's CPU use: {cpu * 100:.0f} % of a core, "
+              f"load average {os.getloadavg()[0]:.1f}")
         for name, ms in figures.items():
             print(f"  {name}: {ms:+.1f} ms")
         for name in ("logo fade-in vs music start", "intro's end vs music at 7 s"):
@@ -56,12 +78,19 @@ def sync_case(busy):
     return case
 
 
-def case_sound_server_killed(args):
-    """The sound server dies during the orbit part: the show goes on, silent, and Escape still
-    ends it with 0."""
-    with SoundServer() as sound, XServer(640, 480) as x, \
-            Show(args, x.name, audio_driver="pulseaudio", tone=False,
-                 env=sound.client_env) as show:
+def killed_case(way):
+    server, driver = SOUND_WAYS[way]
+
+    def case(args):
+        """The sound server dies during the orbit part: the show goes on, silent, and Escape
+        still ends it with 0."""
+        sound_server_killed(args, server, driver)
+    return case
+
+
+def sound_server_killed(args, server, driver):
+    with server() as sound, XServer(640, 480) as x, \
+            Show(args, x.name, audio_driver=driver, tone=False, env=sound.client_env) as show:
         window = show_window(x, answer(x, "Escape"))
         wait_for("the orbit part", lambda: shows_orbit(x.grab()), 60, pause=0.5)
         time.sleep(1)
@@ -83,6 +112,32 @@ def case_sound_server_killed(args):
         print(f"the picture stood still for at most {longest * 1000:.0f} ms after the kill; "
               f"ended {time.monotonic() - killed:.1f} s after it")
         assert longest < 2, f"the picture froze for {longest:.1f} s"
+
+
+def lookup_case(failing):
+    def case(args):
+        """The show's own connection to the sound server refused, or its stream not found in the
+        server's list: the picture follows the music on an estimate of the latency, reaches the
+        orbit part within a second of 7 s and plays on to Escape."""
+        with PulseAudio() as sound, XServer(640, 480) as x, \
+                Show(args, x.name, audio_driver="pulseaudio", tone=False, failing=failing,
+                     env=sound.client_env) as show:
+            window = show_window(x, answer(x, "Escape"))
+            # The show's first frame is black, the intro fades in from there and out to black
+            # at its end; the orbit part then fades in from black.
+            lit = lambda: numpy.frombuffer(x.grab().rgb, numpy.uint8).max() > 8  # noqa: E731
+            wait_for("the show's black first frame", lambda: not lit(), 30, pause=0.02)
+            wait_for("the intro's fade-in", lit, 30, pause=0.02)
+            started = time.monotonic()
+            wait_for("the intro's fade-out", lambda: not lit(), 30, pause=0.02)
+            wait_for("the orbit part's fade-in", lit, 30, pause=0.02)
+            reached = time.monotonic() - started
+            wait_for("the orbit part", lambda: shows_orbit(x.grab()), 30, pause=0.1)
+            x.press(window, "Escape")
+            assert show.wait(30) == 0, show.stderr_lines()
+        print(f"the orbit part's first frame {reached:.2f} s after the intro's")
+        assert abs(reached - INTRO_MS / 1000) <= 1, f"the orbit part came at {reached:.2f} s"
+    return case
 
 
 def managed_show(args, x, manager, key="Escape"):
@@ -205,9 +260,11 @@ def case_wayland_window_escape(args):
             assert show.stderr_lines()[0] == f"Vellmora: {QUESTION}", show.stderr_lines()
 
 CASES = {
-    "sync-quiet": sync_case(0),
-    "sync-busy": sync_case(2),
-    "sound-server-killed": case_sound_server_killed,
+    **{f"sync-{way}-{load}": sync_case(way, busy) for way in SOUND_WAYS
+       for load, busy in (("quiet", 0), ("busy", 2))},
+    **{f"sound-server-killed-{way}": killed_case(way) for way in SOUND_WAYS},
+    "latency-connection-refused": lookup_case("pa_context_connect"),
+    "latency-no-stream-matching": lookup_case("pa_proplist_gets"),
     "wm-window": case_wm_window,
     **{f"wm-close-{how}": close_case(how) for how in CLOSES},
     **{f"wm-full-screen-{screen}": wm_full_screen_case(screen)

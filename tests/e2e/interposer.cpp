@@ -1,5 +1,6 @@
-// Preloaded into the show by the end-to-end tests, in front of SDL and SDL_mixer: makes the one
-// call named by INTERPOSED_FAILING_CALL fail, as a driver or a sound device may, and writes to
+// Preloaded into the show by the end-to-end and desktop tests, in front of SDL, SDL_mixer and the
+// PulseAudio client library: makes the one call named by INTERPOSED_FAILING_CALL fail, as a
+// driver, a sound device or a sound server may, and writes to
 // INTERPOSED_CALL_LOG the state of the sound output each time the display gets its own mode
 // back. Otherwise each function passes the call on to the library's own.
 #include <dlfcn.h>
@@ -11,6 +12,10 @@
 namespace {
 
 constexpr unsigned sdlInitAudio = 0x10;
+// The show's own connection to the sound server, beside SDL's, is the one its clock names so.
+constexpr const char* clockConnection = "vellmora clock";
+
+void* clockContext;
 
 bool failing(const char* call) {
     const char* name = std::getenv("INTERPOSED_FAILING_CALL");
@@ -61,6 +66,26 @@ int Mix_PlayMusic(void* music, int loops) {
 int SDL_SetWindowFullscreen(void* window, unsigned flags) {
     if (flags == 0) logSoundState("display mode restored");
     return next<int(void*, unsigned)>("SDL_SetWindowFullscreen")(window, flags);
+}
+
+void* pa_context_new(void* api, const char* name) {
+    void* context = next<void*(void*, const char*)>("pa_context_new")(api, name);
+    if (name && std::strcmp(name, clockConnection) == 0) clockContext = context;
+    return context;
+}
+
+// Only the show's own connection is refused; SDL's reaches the server.
+int pa_context_connect(void* context, const char* server, int flags, const void* spawnApi) {
+    if (context && context == clockContext && failing("pa_context_connect")) return -1;
+    return next<int(void*, const char*, int, const void*)>("pa_context_connect")(context, server,
+                                                                                 flags, spawnApi);
+}
+
+// No stream carries this process's id, as on a server that lists streams under another one.
+const char* pa_proplist_gets(const void* list, const char* key) {
+    if (failing("pa_proplist_gets") && key && std::strcmp(key, "application.process.id") == 0)
+        return nullptr;
+    return next<const char*(const void*, const char*)>("pa_proplist_gets")(list, key);
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // The clock that follows the music as heard, fed with the hand-overs an output would report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,13 +18,14 @@ constexpr uint64_t startMs = 5000;
 // An output that takes buffers of music at the wall-clock times it is told.
 struct FakeOutput {
     MusicProgress progress{};
+    uint32_t latency = latencyMs;  // as the output reports it from now on
 
     void take(uint64_t atMs, uint32_t frames = bufferFrames) {
         progress.lastFrames = frames;
         progress.framesTaken += frames;
         progress.takenAtMs = atMs;
         progress.aliveAtMs = atMs;
-        progress.latencyMs = latencyMs;
+        progress.latencyMs = latency;
     }
     // Silence taken before the music's first frame.
     void takeSilence(uint64_t atMs) { progress.aliveAtMs = atMs; }
@@ -97,6 +99,32 @@ TEST_F(AudioClockTest, NeverStepsBackwards) {
         const uint64_t reading = read(now);
         EXPECT_GE(reading, previous) << "at " << now - startMs << " ms";
         previous = reading;
+    }
+}
+
+// The sound server's figure replaces the estimate, or a new answer the last one, while the
+// music plays: a shorter latency steps the picture forward, a longer one holds it until the
+// music has caught up; it never steps back.
+TEST_F(AudioClockTest, ANewLatencyStepsTheClockForwardOrHoldsItNeverBack) {
+    struct Change {
+        uint32_t fromMs, toMs;
+    };
+    for (const Change change : {Change{186, 100}, Change{100, 186}, Change{0, 113}}) {
+        SCOPED_TRACE(testing::Message() << change.fromMs << " ms, then " << change.toMs << " ms");
+        clock = makeAudioClock(rate, stallMs, 1000);
+        output = FakeOutput{};
+        output.latency = change.fromMs;
+        audioClockStartMusic(&clock, startMs);
+        for (uint64_t at = 0; at <= 1000; at += 100) output.take(startMs + at);
+        // 1100 ms handed over; at +1050 the music heard is 1050 ms less the latency.
+        EXPECT_EQ(read(startMs + 1050), startMs + 1050 - change.fromMs);
+        output.latency = output.progress.latencyMs = change.toMs;
+        const uint64_t stepped = startMs + 1050 - std::min(change.fromMs, change.toMs);
+        EXPECT_EQ(read(startMs + 1050), stepped);
+        output.take(startMs + 1100);
+        EXPECT_EQ(read(startMs + 1100), std::max(stepped, startMs + 1100 - change.toMs));
+        for (uint64_t at = 1200; at <= 1300; at += 100) output.take(startMs + at);
+        EXPECT_EQ(read(startMs + 1400), startMs + 1400 - change.toMs);
     }
 }
 

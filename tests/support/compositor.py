@@ -6,7 +6,6 @@ which crashes as it starts there."""
 import os
 
 from server_process import ServerProcess
-from x_server import wait_for
 
 SOCKET = "wayland-show"
 
@@ -17,16 +16,9 @@ class Compositor(ServerProcess):
         env = dict(os.environ, DISPLAY=x.name, XDG_RUNTIME_DIR=self.dir, HOME=self.dir,
                    XDG_CONFIG_HOME=self.dir, DBUS_SESSION_BUS_ADDRESS="disabled:")
         env.pop("WAYLAND_DISPLAY", None)
-        self.start(["weston", "--backend=x11-backend.so", f"--socket={SOCKET}",
-                    f"--width={width}", f"--height={height}", "--idle-time=0", "--no-config"],
-                   env)
         # What a client needs to reach it.
         self.client_env = {"WAYLAND_DISPLAY": SOCKET, "XDG_RUNTIME_DIR": self.dir}
-        try:
-            wait_for("weston", lambda: self.process.poll() is not None or
-                     os.path.exists(os.path.join(self.dir, SOCKET)), seconds=30)
-            if self.process.poll() is not None:
-                raise RuntimeError("weston ended at start: " + self.log_text())
-        except BaseException:
-            self.close()
-            raise
+        self.start("weston", ["weston", "--backend=x11-backend.so", f"--socket={SOCKET}",
+                              f"--width={width}", f"--height={height}", "--idle-time=0",
+                              "--no-config"],
+                   env, lambda: os.path.exists(os.path.join(self.dir, SOCKET)))

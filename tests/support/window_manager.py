@@ -16,16 +16,9 @@ class WindowManager(ServerProcess):
         self.x = x
         env = dict(os.environ, DISPLAY=x.name, HOME=self.dir, XDG_CONFIG_HOME=self.dir,
                    DBUS_SESSION_BUS_ADDRESS="disabled:")
-        self.start(["openbox", "--sm-disable"], env)
         check = x.display.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        try:
-            wait_for("openbox", lambda: self.process.poll() is not None or
-                     x.root.get_full_property(check, 0) is not None, seconds=30)
-            if self.process.poll() is not None:
-                raise RuntimeError("openbox ended at start")
-        except BaseException:
-            self.close()
-            raise
+        self.start("openbox", ["openbox", "--sm-disable"], env,
+                   lambda: x.root.get_full_property(check, 0) is not None)
 
     def clients(self):
         """The windows openbox manages, by their client area: where it lies on the screen, and

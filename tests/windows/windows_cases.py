@@ -19,7 +19,7 @@ from recording import Recording
 from screen import (ExpectedScreen, PartWatcher, logo_picture, part_recognisers, shows_orbit,
                     wait_logo, watch_parts)
 from show_facts import ERROR_CAPTION, PARTS, QUESTION, SETUP_FAILED, SHOW_MS
-from sound_server import SoundServer
+from sound_server import PulseAudio
 from sync_offsets import LARGEST_OFFSET_MS, offsets
 from viewer import answer, dismiss, show_window
 from wine import WineSession, WineShow
@@ -37,7 +37,7 @@ PICTURE_RECT = (0, 0, 640, 480)
 def windows_machine(screen, desktop=None, sink_options=""):
     """The X server of size screen, the sound server and the wineserver, in a virtual desktop
     of size desktop or on the X screen itself."""
-    with SoundServer(sink_options) as sound, XServer(*screen) as x, \
+    with PulseAudio(sink_options) as sound, XServer(*screen) as x, \
             WineSession(os.environ["WINEPREFIX"], x, sound, desktop) as wine:
         yield x, sound, wine
 

@@ -62,10 +62,12 @@ class WineServer(ServerProcess):
         # Wine keeps its server's socket in a folder of TMPDIR, left behind when it ends: here
         # it goes with the server's own folder.
         self.env = dict(env, TMPDIR=self.dir)
-        self.start(["wineserver", "--foreground", "--persistent"], self.env)
+        # Wine's clients wait for their server themselves: there is nothing to wait for here.
+        self.server = self.start("wineserver", ["wineserver", "--foreground", "--persistent"],
+                                 self.env, lambda: True)
 
     def close(self):
-        if self.process and self.process.poll() is None:
+        if self.processes and self.server.poll() is None:
             subprocess.run(["wineserver", "--kill"], env=self.env, timeout=30)
         super().close()
 
