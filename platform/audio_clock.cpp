@@ -14,10 +14,18 @@ void runOnWallClock(AudioClock* clock, uint64_t nowMs) {
     clock->wallSinceMs = nowMs;
 }
 
+// The output has asked for no more than the music's first hand-over. An output fills its own
+// buffer at once, and a sink that has rendered ahead (PulseAudio's may hold two seconds of
+// silence) plays that buffer only when it asks for the next: till then nothing is heard.
+int onlyFirstHandOver(const MusicProgress& progress) {
+    return progress.framesTaken <= progress.lastFrames;
+}
+
 // Milliseconds of music heard at nowMs; negative before the first frame is heard. The latest
 // hand-over's first frame is heard latencyMs after it, and nothing is heard that has not been
 // handed over.
 int64_t heardMs(const AudioClock& clock, const MusicProgress& progress, uint64_t nowMs) {
+    if (onlyFirstHandOver(progress)) return 0;
     const int64_t beforeMs = static_cast<int64_t>(
         (progress.framesTaken - progress.lastFrames) * 1000 / clock.rate);
     const int64_t takenMs = static_cast<int64_t>(progress.framesTaken * 1000 / clock.rate);
@@ -26,10 +34,14 @@ int64_t heardMs(const AudioClock& clock, const MusicProgress& progress, uint64_t
 }
 
 // Stalled: nothing taken for longer than what was handed over last takes to be heard, and
-// then the stall limit. A sink that renders far ahead takes nothing for that long, alive.
+// then the stall limit, and until the output has asked for more than the music's first
+// hand-over, the start-up allowance. A sink that renders far ahead takes nothing for that
+// long, alive.
 int outputStalled(const AudioClock& clock, const MusicProgress& progress, uint64_t nowMs) {
     const uint64_t lastSign = std::max(progress.aliveAtMs, clock.startedAtMs);
-    return nowMs > lastSign && nowMs - lastSign > clock.stallMs + progress.latencyMs;
+    const uint64_t limit = clock.stallMs + progress.latencyMs +
+                           (onlyFirstHandOver(progress) ? clock.startupMs : 0);
+    return nowMs > lastSign && nowMs - lastSign > limit;
 }
 
 }  // namespace

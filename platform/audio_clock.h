@@ -20,6 +20,8 @@ struct MusicProgress {
 struct AudioClock {
     uint32_t rate;       // frames per second
     uint32_t stallMs;    // no hand-over for this long beyond the latency: the output has stopped
+    uint32_t startupMs;  // further time the output may take to ask for more music after its
+                         // first hand-over (0 unless the host sets it)
     int following;       // 1 from the music's start until its end
     uint64_t originMs;   // the clock's reading when the music's first frame is heard
     uint64_t startedAtMs;  // wall-clock reading when the music was started
@@ -29,7 +31,8 @@ struct AudioClock {
     uint64_t lastReading;
 };
 
-// A clock on the wall clock, for an output of rate frames per second.
+// A clock on the wall clock, for an output of rate frames per second, with no start-up
+// allowance.
 AudioClock makeAudioClock(uint32_t rate, uint32_t stallMs, uint64_t nowMs);
 // The music starts now: its first frame belongs to the clock's present reading, which holds
 // until that frame is heard.

@@ -21,6 +21,9 @@ namespace {
 // An output that takes no buffer for this many buffers' time has stopped (its sound server is
 // gone or frozen): the show goes on by the wall clock rather than freeze with it.
 constexpr uint32_t stallBuffers = 4;
+// A PulseAudio sink may have rendered up to two seconds of silence ahead when the music starts:
+// it takes the first buffer at once and asks for the next only when that has been played.
+constexpr uint32_t sinkAheadMs = 2000;
 // The latency in use is the median of the server's latest answers, which swing with where
 // the server is in its cycle.
 constexpr int latencyAnswers = 5;
@@ -124,6 +127,7 @@ void musicClockAttach(uint32_t rate, uint32_t frameBytes, uint32_t bufferFrames)
     const uint32_t bufferMs = bufferFrames * 1000 / rate;
     c->rate = rate;
     c->stallMs = stallBuffers * bufferMs;
+    c->startupMs = sinkAheadMs;
     const char* driver = SDL_GetCurrentAudioDriver();
     const int serverKnowsLatency = driver && std::strcmp(driver, "pulseaudio") == 0;
     {

@@ -118,7 +118,8 @@ def lookup_case(failing):
     def case(args):
         """The show's own connection to the sound server refused, or its stream not found in the
         server's list: the picture follows the music on an estimate of the latency, reaches the
-        orbit part within a second of 7 s and plays on to Escape."""
+        orbit part 7 s after the intro, within 0.3 s, and plays on to Escape. The fresh sink has
+        rendered up to two seconds ahead, so the music's first buffer is heard late."""
         with PulseAudio() as sound, XServer(640, 480) as x, \
                 Show(args, x.name, audio_driver="pulseaudio", tone=False, failing=failing,
                      env=sound.client_env) as show:
@@ -136,7 +137,7 @@ def lookup_case(failing):
             x.press(window, "Escape")
             assert show.wait(30) == 0, show.stderr_lines()
         print(f"the orbit part's first frame {reached:.2f} s after the intro's")
-        assert abs(reached - INTRO_MS / 1000) <= 1, f"the orbit part came at {reached:.2f} s"
+        assert abs(reached - INTRO_MS / 1000) <= 0.3, f"the orbit part came at {reached:.2f} s"
     return case
 
 

@@ -148,6 +148,33 @@ TEST_F(AudioClockTest, AnOutputThatNeverTakesFramesHoldsTheClockOnlyUntilTheStal
     EXPECT_EQ(read(startMs + stallMs + 101), startMs + 100);
 }
 
+// A sink that had rendered 1.6 s of silence ahead: it takes the music's first buffer at once
+// and the next only when it has played what it rendered. The clock holds at the start till
+// then, on the music rather than the wall clock, and follows the music from there.
+TEST_F(AudioClockTest, AFirstBufferTakenAtOnceIsNotHeardBeforeTheOutputAsksForMore) {
+    clock.startupMs = 2000;
+    audioClockStartMusic(&clock, startMs);
+    output.take(startMs + 10);
+    for (uint64_t at : {100u, 500u, 1000u, 1599u}) EXPECT_EQ(read(startMs + at), startMs);
+    output.take(startMs + 1600);
+    EXPECT_EQ(read(startMs + 1600), startMs);
+    EXPECT_EQ(read(startMs + 1650), startMs + 50);
+    output.take(startMs + 1700);
+    EXPECT_EQ(read(startMs + 1750), startMs + 150);
+}
+
+// An output that never asks for more after the first buffer is not waited on for ever: past
+// the start-up allowance as well as the latency and the stall limit, the wall clock.
+TEST_F(AudioClockTest, AnOutputThatTakesOnlyTheFirstBufferStallsAfterTheStartUpAllowance) {
+    clock.startupMs = 2000;
+    audioClockStartMusic(&clock, startMs);
+    output.take(startMs);
+    const uint64_t limit = startMs + stallMs + latencyMs + 2000;
+    EXPECT_EQ(read(limit), startMs);
+    EXPECT_EQ(read(limit + 1), startMs);
+    EXPECT_EQ(read(limit + 101), startMs + 100);
+}
+
 TEST_F(AudioClockTest, SilenceQueuedBeforeTheMusicHoldsTheClockAsLongAsItLasts) {
     audioClockStartMusic(&clock, startMs);
     for (uint64_t at = 0; at < 1500; at += 100) {
