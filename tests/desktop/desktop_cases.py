@@ -40,12 +40,18 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def sync_case(way, busy):
+# How long the dropout cases let the music play: past the ring's entry at 37 s.
+DROPOUT_RUN_S = 40
+
+
+def sync_case(way, busy, played_s=0):
     server, driver = SOUND_WAYS[way]
 
     def case(args):
         """The picture in step with the music as heard, on the sound server's clock, with
-        busy loops beside the show or none: the offsets printed, failing beyond 60 ms."""
+        busy loops beside the show or none: the offsets printed, failing beyond 60 ms; the
+        silent gaps in the music printed, over played_s seconds of it if more than to the
+        orbit part."""
         with server() as sound, XServer(640, 480) as x, BusyLoops(busy), \
                 tempfile.TemporaryDirectory(prefix="vellmora-recording-") as directory:
             with Recording(x, sound, directory) as recording:
@@ -60,7 +66,7 @@ def sync_case(way, busy):
                     scheduling = sound.scheduling()
                     # The orbit part faded in, and a second more: a busy machine gets there late.
                     wait_for("the orbit part", lambda: shows_orbit(x.grab()), 60, pause=0.5)
-                    time.sleep(1)
+                    time.sleep(max(1, shown_at + played_s - time.time()))
                     cpu = (cpu_seconds(show.process.pid) - cpu_at) / (time.time() - shown_at)
                     x.press(x.top_windows()[-1], "Escape")
                     assert show.wait() == 0, show.stderr_lines()
@@ -68,8 +74,9 @@ def sync_case(way, busy):
                                           shown_at)
         print(f"{way}: sound server threads {scheduling}; busy loops: {busy}; "
               f"stream latency reported by the server: buffer {latency[0]:.1f} ms, "
-              f"sink {latency[1]:.1f} ms; silent gaps: {gaps}; new pictures recorded: "
-              f"{rate:.0f} a second; the show's CPU use: {cpu * 100:.0f} % of a core, "
+              f"sink {latency[1]:.1f} ms; silent gaps: {len(gaps)}, {sum(gaps):.0f} ms in all; "
+              f"new pictures recorded: {rate:.0f} a second; "
+              f"the show's CPU use: {cpu * 100:.0f} % of a core, "
               f"load average {os.getloadavg()[0]:.1f}")
         for name, ms in figures.items():
             print(f"  {name}: {ms:+.1f} ms")
@@ -263,6 +270,7 @@ def case_wayland_window_escape(args):
 CASES = {
     **{f"sync-{way}-{load}": sync_case(way, busy) for way in SOUND_WAYS
        for load, busy in (("quiet", 0), ("busy", 2))},
+    **{f"dropouts-{way}": sync_case(way, 2, DROPOUT_RUN_S) for way in SOUND_WAYS},
     **{f"sound-server-killed-{way}": killed_case(way) for way in SOUND_WAYS},
     "latency-connection-refused": lookup_case("pa_context_connect"),
     "latency-no-stream-matching": lookup_case("pa_proplist_gets"),

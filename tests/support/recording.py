@@ -145,9 +145,9 @@ def ramp_zero(times, brightness, rising, full):
 
 
 def silent_gaps(samples, start, end, shortest_ms=3):
-    """How many runs of digital silence of at least shortest_ms lie between sample indices
-    start and end: where the output ran dry, the sink mixed nothing."""
+    """The lengths in ms of the runs of digital silence of at least shortest_ms between sample
+    indices start and end: where the output ran dry, the sink mixed nothing."""
     quiet = numpy.abs(samples[start:end]) <= 1
     edges = numpy.diff(numpy.concatenate(([0], quiet.astype(numpy.int8), [0])))
     runs = numpy.flatnonzero(edges == -1) - numpy.flatnonzero(edges == 1)
-    return int((runs >= shortest_ms * RATE // 1000).sum())
+    return [run * 1000 / RATE for run in runs if run >= shortest_ms * RATE // 1000]

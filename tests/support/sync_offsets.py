@@ -15,8 +15,8 @@ LOGO_ROWS, LOGO_COLUMNS = slice(44, 76), slice(16, 144)  # the logo quad in the 
 def offsets(recording, music_path, shown_at, shortest_gap_ms=3):
     """The picture's moments against the music's, in ms (positive: the picture is late): the
     logo's fade-in against the music's start, the end of the intro's fade-out and the orbit
-    part's first frame against the music at 7 s. Also how many silent gaps of shortest_gap_ms
-    or longer the music heard has."""
+    part's first frame against the music at 7 s. Also the lengths (ms) of the silent gaps of
+    shortest_gap_ms or longer in the music heard."""
     times, frames = recording.frames()
     # Each picture by the first grab that shows it: a busy machine shows each for several
     # grabs, and the later ones only say how long it stayed.

@@ -269,11 +269,11 @@ def sync_case(busy):
                     assert show.wait() == 0, show.stderr_lines()
             figures, gaps, rate = offsets(recording, os.path.join(args.data, "music.mp3"),
                                           shown_at, LONGEST_GAP_MS + 1)
-        print(f"busy loops: {busy}; silent gaps over {LONGEST_GAP_MS} ms: {gaps}; "
+        print(f"busy loops: {busy}; silent gaps over {LONGEST_GAP_MS} ms: {len(gaps)}; "
               f"new pictures recorded: {rate:.0f} a second")
         for name, ms in figures.items():
             print(f"  {name}: {ms:+.1f} ms")
-        assert gaps == 0, f"{gaps} silent gaps over {LONGEST_GAP_MS} ms in the music"
+        assert not gaps, f"{len(gaps)} silent gaps over {LONGEST_GAP_MS} ms in the music"
         heard_7s = figures["music heard at 7 s after its start"] - 7000
         assert abs(heard_7s) <= LONGEST_GAP_MS, \
             f"the music's 7 s heard {heard_7s:+.1f} ms after its start"
