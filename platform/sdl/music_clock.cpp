@@ -30,10 +30,19 @@ constexpr int latencyAnswers = 5;
 
 enum MusicState { musicNone, musicStarting, musicPlaying, musicEnded };
 
-struct MusicClock {
-    std::mutex lock;  // between the audio thread, the sound server's thread and the show's
+// What the audio thread counts, on that thread alone: it never waits to hand it over.
+struct Tally {
     uint32_t frameBytes;
     uint64_t framesTaken;  // every frame since the output opened
+    uint32_t lastFrames;
+    uint64_t takenAtMs;
+    uint64_t framesBeforeMusic;  // frames taken up to the latest buffer without music
+    int raiseMixer;  // the thread that mixes is still to be raised
+};
+
+struct MusicClock {
+    std::mutex lock;  // between the audio thread, the sound server's thread and the show's
+    uint64_t framesTaken;  // the tally as last handed over
     uint32_t lastFrames;
     uint64_t takenAtMs;
     MusicState music;
@@ -41,11 +50,11 @@ struct MusicClock {
     uint32_t latencyMs;  // the server's figure once it answers, an estimate until then
     uint32_t answers[latencyAnswers];
     int answerCount;
-    int raiseMixer;  // the thread that mixes is still to be raised
     AudioClock clock;  // read and advanced on the show's thread only
     int clockMade;
 };
 
+Tally tally;
 MusicClock host;
 
 uint64_t wallMs() { return SDL_GetTicks64(); }
@@ -70,24 +79,31 @@ void raiseMixingThread() {
         SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
 }
 
-// Runs on the audio thread, with the output locked, after each buffer has been mixed.
+// Runs on the audio thread, with the output locked, after each buffer has been mixed. The
+// tally is handed over only when the lock is free: the show's thread, which holds it for a
+// moment each frame, may be preempted there by a busy machine, and a mixing thread that waited
+// for it would let a short buffer run dry. A tally kept back goes over with the next buffer.
 void SDLCALL countTakenFrames(void*, Uint8*, int bytes) {
     const int playing = Mix_PlayingMusic();
-    const uint64_t now = wallMs();
-    std::lock_guard<std::mutex> guard(host.lock);
-    if (host.raiseMixer) {
+    if (tally.raiseMixer) {
         raiseMixingThread();
-        host.raiseMixer = 0;
+        tally.raiseMixer = 0;
     }
+    tally.lastFrames = static_cast<uint32_t>(bytes) / tally.frameBytes;
+    tally.framesTaken += tally.lastFrames;
+    tally.takenAtMs = wallMs();
+    if (!playing) tally.framesBeforeMusic = tally.framesTaken;
+    std::unique_lock<std::mutex> guard(host.lock, std::try_to_lock);
+    if (!guard.owns_lock()) return;
     if (host.music == musicStarting && playing) {
         host.music = musicPlaying;
-        host.musicFirstFrame = host.framesTaken;
+        host.musicFirstFrame = tally.framesBeforeMusic;
     } else if (host.music == musicPlaying && !playing) {
         host.music = musicEnded;
     }
-    host.lastFrames = static_cast<uint32_t>(bytes) / host.frameBytes;
-    host.framesTaken += host.lastFrames;
-    host.takenAtMs = now;
+    host.framesTaken = tally.framesTaken;
+    host.lastFrames = tally.lastFrames;
+    host.takenAtMs = tally.takenAtMs;
 }
 
 // Runs on the sound server's client thread. SDL writes a mixed buffer to the server as the
@@ -130,14 +146,16 @@ void musicClockAttach(uint32_t rate, uint32_t frameBytes, uint32_t bufferFrames)
     c->startupMs = sinkAheadMs;
     const char* driver = SDL_GetCurrentAudioDriver();
     const int serverKnowsLatency = driver && std::strcmp(driver, "pulseaudio") == 0;
+    // The post-mix hook is not yet set: the audio thread does not touch the tally.
+    tally = Tally{};
+    tally.frameBytes = frameBytes;
+    tally.raiseMixer = driver && std::strcmp(driver, "pipewire") == 0;
     {
         std::lock_guard<std::mutex> guard(host.lock);
-        host.frameBytes = frameBytes;
         host.framesTaken = 0;
         host.lastFrames = 0;
         host.music = musicNone;
         host.answerCount = 0;
-        host.raiseMixer = driver && std::strcmp(driver, "pipewire") == 0;
         // Until the server answers, if it ever does, a buffer mixed is taken to wait behind
         // one more. The clock never waits for the answer: a server may refuse the second
         // connection, or list the stream where it cannot be found.
