@@ -15,8 +15,8 @@ void runOnWallClock(AudioClock* clock, uint64_t nowMs) {
 }
 
 // The output has asked for no more than the music's first hand-over. An output fills its own
-// buffer at once, and a sink that has rendered ahead (PulseAudio's may hold two seconds of
-// silence) plays that buffer only when it asks for the next: till then nothing is heard.
+// buffer at once, and a sink that has rendered silence ahead (the host says how long it may
+// be) plays that buffer only when it asks for the next: till then nothing is heard.
 int onlyFirstHandOver(const MusicProgress& progress) {
     return progress.framesTaken <= progress.lastFrames;
 }
