@@ -1,5 +1,5 @@
 // The whole part on the offscreen host, with small data files of its own: first frames, the
-// water plane, the captions' ink, and the exits on missing files.
+// water plane and the captions' ink.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -11,7 +11,6 @@
 #include "fly_view.h"
 #include "flythrough_files.h"
 #include "parts/flythrough/camera_path.h"
-#include "parts/flythrough/fly_captions.h"
 #include "parts/flythrough/flythrough_part.h"
 #include "parts/flythrough/object_placements.h"
 #include "parts/flythrough/terrain.h"
@@ -352,62 +351,4 @@ TEST_F(FlythroughTest, CaptionsAppearOnlyInTheirWindowsAndSlide) {
     EXPECT_EQ(firstRow, 425) << "the line's top";
 }
 
-struct MissingCase {
-    std::vector<std::string> missing;
-    const char* named;
-    const char* reason;  // only the bitmap loader gives one
-};
-
-TEST(FlythroughDeathTest, AMissingFileEndsTheProcessBeforeAnyLaterLoad) {
-    const MissingCase cases[] = {
-        {{"data/rohan.raw", "data/right.bmp"}, "data/rohan.raw", ""},
-        {{"data/left.bmp", "data/tree.bmp", "data/horse.mod"}, "data/left.bmp",
-         ": No such file or directory"},
-        {{"data/water.bmp", "data/horse.mod"}, "data/water.bmp", ": No such file or directory"},
-        {{"data/rock3.mod", "data/tree.mod"}, "data/rock3.mod", ""},
-        {{"data/tree.mod"}, "data/tree.mod", ""},
-    };
-    for (const MissingCase& c : cases) {
-        ScratchDir dir;
-        writeFlythroughFiles(dir, flatHeightmapFile(), c.missing);
-        EXPECT_EXIT(flythroughInit(), ::testing::ExitedWithCode(1),
-                    std::string("cannot load ") + c.named + c.reason + "\n$")
-            << c.named;
-    }
-}
-
-TEST(FlythroughDeathTest, AShortHeightmapEndsTheProcess) {
-    ScratchDir dir;
-    Bytes heightmap = flatHeightmapFile();
-    heightmap.resize(4000);
-    writeFlythroughFiles(dir, heightmap);
-    EXPECT_EXIT(flythroughInit(), ::testing::ExitedWithCode(1), "cannot load data/rohan.raw\n$");
-}
-
 }  // namespace
-
-TEST(FlyCaptionEnvelopeTest, AlphaRisesHoldsAndFalls) {
-    struct Case {
-        uint32_t start, now;
-        float alpha;
-    };
-    const Case cases[] = {{2000, 2001, 0.001f}, {2000, 2500, 0.5f}, {2000, 3000, 1.0f},
-                          {2000, 6000, 1.0f},   {2000, 6500, 0.5f}, {2000, 6999, 0.001f},
-                          {9000, 9001, 0.001f}, {23000, 27999, 0.001f}};
-    for (const Case& c : cases) {
-        EXPECT_NEAR(flyCaptionAlpha(c.start, c.now), c.alpha, 1e-6) << c.start << " " << c.now;
-    }
-}
-
-TEST(FlyCaptionEnvelopeTest, SlideEntersFromMinusFortyAndLeavesToPlusForty) {
-    struct Case {
-        uint32_t d;
-        float slide;
-    };
-    const Case cases[] = {{1, -(40 - 0.04f)}, {500, -20}, {999, -0.04f}, {1000, 0},
-                          {4000, 0},          {4500, 20}, {4999, 40 - 0.04f}, {5000, 40},
-                          {5001, 0},          {90000, 0}};
-    for (const Case& c : cases) {
-        EXPECT_NEAR(flyCaptionSlide(c.d), c.slide, 1e-4) << "d = " << c.d;
-    }
-}

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/data_files.h"
+#include "data_files.h"
 
 namespace {
 

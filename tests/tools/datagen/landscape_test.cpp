@@ -6,7 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "data/data_files.h"
+#include "data_files.h"
 #include "parts/flythrough/camera_path.h"
 #include "parts/flythrough/object_placements.h"
 #include "parts/flythrough/terrain.h"

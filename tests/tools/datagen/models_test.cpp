@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/data_files.h"
+#include "data_files.h"
 #include "resources/model.h"
 #include "support/frame.h"
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "data/data_files.h"
+#include "data_files.h"
 #include "parts/credits.h"
 #include "parts/flythrough/fly_captions.h"
 #include "parts/orbit/orbit_captions.h"
