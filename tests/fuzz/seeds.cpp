@@ -1,14 +1,17 @@
-// Writes the fuzzers' starting points into DIR/<reader>: small valid files of each format. Given
-// a generated data folder as well, slices of its music join the MP3 seeds that are made here.
+// Writes the fuzzers' starting points into DIR/<reader>: small valid files of each format, and
+// command lines for the capture tool. Given a generated data folder as well, slices of its
+// music join the MP3 seeds that are made here.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
 #include "support/test_files.h"
+#include "tools/capture/show_stepper.h"
 
 namespace {
 
@@ -99,6 +102,16 @@ void writeMusicSlices(const std::filesystem::path& dir, const std::filesystem::p
     writeSeed(dir, "music-end.mp3", part(whole.size() - slice));
 }
 
+// A command line as the capture fuzzer splits its input: words ending at zero bytes.
+Bytes commandLine(std::initializer_list<const char*> words) {
+    Bytes line;
+    for (const char* word : words) {
+        if (!line.empty()) line.push_back(0);
+        line.insert(line.end(), word, word + std::strlen(word));
+    }
+    return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,5 +166,21 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no %s: only made MP3 seeds\n", music.string().c_str());
         }
     }
+
+    const std::filesystem::path lines = root / "capture_arguments";
+    writeSeed(lines, "frames.args", commandLine({"frames", "out", "--at", "80000,0,3000"}));
+    writeSeed(lines, "video.args",
+              commandLine({"video", "show.mp4", "--fps=30", "--scale", "2", "--supersample",
+                           "2", "--until", "1010", "--force"}));
+    writeSeed(lines, "pixels.args", commandLine({"frames", "out", "--at=0", "--pixels", "3"}));
+    writeSeed(lines, "bench.args", commandLine({"bench", "--scale", "2", "--json"}));
+    writeSeed(lines, "check.args", commandLine({"check", "--step", "100"}));
+    // The show's end: a video may run to it, a frame is a moment before it.
+    const std::string end = std::to_string(showLengthMs());
+    const std::string lastFrame = std::to_string(showLengthMs() - 1);
+    writeSeed(lines, "last-frame.args", commandLine({"frames", "out", "--at", lastFrame.c_str()}));
+    writeSeed(lines, "frame-at-end.args", commandLine({"frames", "out", "--at", end.c_str()}));
+    writeSeed(lines, "video-to-end.args",
+              commandLine({"video", "show.mp4", "--until", end.c_str()}));
     return 0;
 }
