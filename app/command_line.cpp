@@ -4,14 +4,19 @@
 #include <cstring>
 
 #include "platform/desktop.h"
+#include "sequencer/show_timeline.h"
+#include "version.h"
 
 namespace {
 
 constexpr char usage[] =
     "usage: vellmora [--window | --fullscreen | --help | --version]\n";
 
+// The show's length, in minutes and seconds, comes from the timeline.
+constexpr char summary[] =
+    "Plays the Vellmora demo, picture and music, about %u minutes %u seconds.\n";
+
 constexpr char help[] =
-    "Plays the Vellmora demo, picture and music, about 2 minutes 47 seconds.\n"
     "With no option it asks whether to run in full screen mode.\n"
     "\n"
     "  --window       play in a 640 x 480 window without asking\n"
@@ -33,11 +38,13 @@ LaunchRequest readCommandLine(int argc, char** argv) {
         if (!std::strcmp(option, "--window")) return {ScreenChoice::Window, 0, 0};
         if (!std::strcmp(option, "--fullscreen")) return {ScreenChoice::FullScreen, 0, 0};
         if (!std::strcmp(option, "--help")) {
-            std::printf("%s%s%s\n", usage, help, platformDataAdvice());
+            std::fputs(usage, stdout);
+            std::printf(summary, showLengthMs() / 60000, showLengthMs() / 1000 % 60);
+            std::printf("%s%s\n", help, platformDataAdvice());
             return finished(0);
         }
         if (!std::strcmp(option, "--version")) {
-            std::printf("vellmora %s\n", VELLMORA_VERSION);
+            std::printf("vellmora %s\n", vellmoraVersion);
             return finished(0);
         }
         std::fprintf(stderr, "vellmora: unknown option '%s'\n%s", option, usage);

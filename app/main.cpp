@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/music.h"
 #include "platform/desktop.h"
+#include "resources/data_files.h"
 #include "sequencer/frame_step.h"
 
 namespace {
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
         destroyAppWindow(window);
         return setUpFailed;
     }
-    if (!startMusic(window, "data/music.mp3")) {
+    if (!startMusic(window, musicMp3)) {
         if (fullScreen) platformRestoreDisplayMode(window);
         releaseGLContext(context);
         destroyAppWindow(window);

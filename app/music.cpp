@@ -10,7 +10,6 @@ MusicStream musicStream = 0;
 
 namespace {
 
-constexpr uint32_t expectedVersion = 0x80001;  // 1.8
 constexpr int defaultDevice = -1;
 constexpr uint32_t outputRate = 44100;
 
@@ -27,7 +26,7 @@ void explainNoStream(const char* path) {
 }  // namespace
 
 int startMusic(PlatformWindow* window, const char* path) {
-    if (musicGetVersion() != expectedVersion) {
+    if (musicGetVersion() != musicInterfaceVersion) {
         platformShowError("Incorrect BASS version. Expected v1.8.");
         return 0;
     }

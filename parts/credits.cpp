@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "platform/show_services.h"
 #include "resources/font.h"
 #include "resources/textures.h"
 #include "views/views.h"
@@ -83,7 +84,7 @@ void creditsDraw(uint32_t elapsedMs) {
     glEnable(GL_TEXTURE_2D);
 
     // Row i's top edge is at 500 - s + 40 i: row 0 starts 20 pixels below the screen.
-    if (480 + scroll > 500 && scroll < 2740) {
+    if (pictureHeight + scroll > 500 && scroll < 2740) {
         const int s = static_cast<int>(scroll);
         const int d = s - 500;
         const int q = d / linePitch;  // both truncate towards zero
@@ -105,7 +106,7 @@ void creditsDraw(uint32_t elapsedMs) {
         for (int row = first; row < end; ++row) {
             const CreditLine& line = creditsTable[row];
             setTextColour(line.r, line.g, line.b);
-            drawText(320, y, line.text, 1);
+            drawText(pictureWidth / 2, y, line.text, 1);
             y += linePitch;
         }
     }

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "platform/show_services.h"
+#include "resources/data_files.h"
 #include "resources/font.h"
 #include "resources/textures.h"
 #include "views/views.h"
@@ -28,9 +29,9 @@ const LogoCorner logoQuad[4] = {
 
 void introInit() {
     initViewState();
-    if (!loadFont("data/font.sff", fontSlot)) platformExitOnLoadFailure("data/font.sff");
-    if (!loadTexture("data/intro.bmp", logoSlot)) {
-        platformExitOnLoadFailure("data/intro.bmp", bitmapLoadError());
+    if (!loadFont(fontSff, fontSlot)) platformExitOnLoadFailure(fontSff);
+    if (!loadTexture(introBmp, logoSlot)) {
+        platformExitOnLoadFailure(introBmp, bitmapLoadError());
     }
 }
 

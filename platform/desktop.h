@@ -17,8 +17,8 @@ void platformAttachConsole();
 // Yes/No question, Return answering Yes and Escape No: 1 for Yes; 0 for No and for a question
 // that could not be shown.
 int platformAskYesNo(const char* caption, const char* text);
-// Error box with the caption "Ohh Crap! Terminal error" and one OK button; returns when the
-// viewer has closed it.
+// Error box with this caption and one OK button; returns when the viewer has closed it.
+constexpr char platformErrorCaption[] = "Ohh Crap! Terminal error";
 void platformShowError(const char* text);
 
 // The window class (with SDL, the video subsystem), set up so that a close request reaches the

@@ -11,8 +11,9 @@ struct PlatformWindow;
 // A stream handle; 0 is no stream.
 using MusicStream = uint32_t;
 
-// The interface version this layer implements, packed: minor version in the high 16 bits,
-// major in the low 16 bits (0x80001 is 1.8).
+// The interface version this layer implements and the show expects, packed: minor version in
+// the high 16 bits, major in the low 16 bits.
+constexpr uint32_t musicInterfaceVersion = 0x80001;  // 1.8
 uint32_t musicGetVersion();
 
 // Opens the output device: -1 is the default device, 0 and up the system's output devices in

@@ -1,11 +1,11 @@
 #pragma once
 // The show's drawing area as a framebuffer object, for hosts whose own framebuffer is missing
 // (offscreen) or of another size (full screen scaled up): colour plus a 16-bit depth buffer,
-// like a window's. 640 x 480 for the live show; the capture tool may draw it larger.
+// like a window's. pictureWidth x pictureHeight for the live show; the capture tool may draw it
+// larger.
 #include <GL/gl.h>
 
-constexpr int pictureWidth = 640;
-constexpr int pictureHeight = 480;
+#include "platform/show_services.h"
 
 struct PictureFramebuffer {
     GLuint framebuffer;

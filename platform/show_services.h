@@ -10,8 +10,12 @@ uint32_t platformMilliseconds();
 // Non-zero when Escape is down now or has been pressed since the previous call.
 int platformEscapePressed();
 
+// The live show's picture in pixels, and the space of the show's own coordinates at any size.
+constexpr int pictureWidth = 640;
+constexpr int pictureHeight = 480;
+
 // The size in pixels of the drawing area the show fills. The show's own coordinates stay those
-// of a 640 x 480 picture whatever it is; only the viewport follows it.
+// of a pictureWidth x pictureHeight picture whatever it is; only the viewport follows it.
 void platformPictureSize(int* width, int* height);
 
 // The folder that holds the running executable, symlinks resolved; empty when it cannot be

@@ -147,9 +147,9 @@ void drawText(float x, float y, const char* text, float alpha) {
     float penX = x - static_cast<float>(textWidth(text) >> 1);
     const int columns = font.atlasWidth / font.cellWidth;
     const float cellHeight = font.cellHeight;
-    int pictureWidth, pictureHeight;
-    platformPictureSize(&pictureWidth, &pictureHeight);
-    const bool enlarged = pictureWidth > 640;
+    int width, height;
+    platformPictureSize(&width, &height);
+    const bool enlarged = width > pictureWidth;
 
     for (const char* p = text; *p; ++p) {
         if (*p == ' ') {

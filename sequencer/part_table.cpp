@@ -6,8 +6,8 @@
 #include "parts/orbit/orbit_part.h"
 
 const DemoPart partTable[partCount] = {
-    {"intro",      introDraw,      introInit,      introTeardown,       7000},
-    {"orbit",      orbitPartDraw,  orbitPartInit,  orbitPartTeardown,  58000},
-    {"flythrough", flythroughDraw, flythroughInit, flythroughTeardown, 35000},
-    {"credits",    creditsDraw,    creditsInit,    creditsTeardown,    67000},
+    {"intro",      introDraw,      introInit,      introTeardown,      partLengthMs[introRow]},
+    {"orbit",      orbitPartDraw,  orbitPartInit,  orbitPartTeardown,  partLengthMs[orbitRow]},
+    {"flythrough", flythroughDraw, flythroughInit, flythroughTeardown, partLengthMs[flythroughRow]},
+    {"credits",    creditsDraw,    creditsInit,    creditsTeardown,    partLengthMs[creditsRow]},
 };

@@ -2,6 +2,8 @@
 // The show as a table: four parts played one after another, each for a fixed time.
 #include <cstdint>
 
+#include "sequencer/show_timeline.h"
+
 struct DemoPart {
     const char* name;                  // as the bench and the tests call the part
     void (*draw)(uint32_t elapsedMs);  // milliseconds since the part's own start
@@ -10,10 +12,6 @@ struct DemoPart {
     uint32_t durationMs;               // at least 4000: the fade-in and fade-out must not overlap
 };
 
-constexpr int partCount = 4;
-
-// The show's one timeline: its parts in order, named, with their lengths. Row 0 loads the font
+// The show's parts in order, named, with their lengths from the timeline. Row 0 loads the font
 // that every later part draws text with; row 3's teardown releases it.
 extern const DemoPart partTable[partCount];
-
-constexpr int creditsRow = 3;

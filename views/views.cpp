@@ -24,7 +24,7 @@ void initViewState() {
 void setView2D() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, 640, 480, 0, 0, 1);
+    glOrtho(0, pictureWidth, pictureHeight, 0, 0, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -45,9 +45,9 @@ void drawFade(float alpha) {
     glColor4f(0, 0, 0, alpha);
     glBegin(GL_QUADS);
     glVertex2i(0, 0);
-    glVertex2i(640, 0);
-    glVertex2i(640, 480);
-    glVertex2i(0, 480);
+    glVertex2i(pictureWidth, 0);
+    glVertex2i(pictureWidth, pictureHeight);
+    glVertex2i(0, pictureHeight);
     glEnd();
     glDisable(GL_BLEND);
 }

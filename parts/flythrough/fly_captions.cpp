@@ -1,5 +1,6 @@
 #include "parts/flythrough/fly_captions.h"
 
+#include "platform/show_services.h"
 #include "resources/font.h"
 
 namespace {
@@ -11,7 +12,7 @@ struct FlyCaption {
 };
 
 constexpr uint32_t captionWindowMs = 5000;
-constexpr float captionCentreX = 320.0f;
+constexpr float captionCentreX = pictureWidth / 2;
 constexpr float captionTopY = 425.0f;
 
 const FlyCaption flyCaptions[] = {

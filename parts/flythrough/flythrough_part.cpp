@@ -8,6 +8,7 @@
 #include "parts/flythrough/skybox.h"
 #include "parts/flythrough/terrain.h"
 #include "platform/show_services.h"
+#include "resources/data_files.h"
 #include "resources/font.h"
 #include "resources/model.h"
 #include "resources/textures.h"
@@ -22,15 +23,15 @@ struct SlotFile {
 
 // Slot 7 stays empty: the horses bind it and show plain grey.
 const SlotFile flyPictures[] = {
-    { 1, "data/right.bmp" },
-    { 2, "data/left.bmp"  },
-    { 3, "data/front.bmp" },
-    { 4, "data/back.bmp"  },
-    { 5, "data/bottom.bmp"},
-    { 6, "data/top.bmp"   },
-    { 8, "data/rock.bmp"  },
-    { 9, "data/tree.bmp"  },
-    {10, "data/water.bmp" },
+    { 1, rightBmp },
+    { 2, leftBmp  },
+    { 3, frontBmp },
+    { 4, backBmp  },
+    { 5, bottomBmp},
+    { 6, topBmp   },
+    { 8, rockBmp  },
+    { 9, treeBmp  },
+    {10, waterBmp },
 };
 
 struct ModelFile {
@@ -39,13 +40,12 @@ struct ModelFile {
 };
 
 const ModelFile flyModels[] = {
-    {&horseModel, "data/horse.mod"},
-    {&rock2Model, "data/rock2.mod"},
-    {&rock3Model, "data/rock3.mod"},
-    {&treeModel,  "data/tree.mod" },
+    {&horseModel, horseMod},
+    {&rock2Model, rock2Mod},
+    {&rock3Model, rock3Mod},
+    {&treeModel,  treeMod },
 };
 
-constexpr const char* heightmapPath = "data/rohan.raw";
 constexpr int groundSlot = 5;
 constexpr int waterSlot = 10;
 constexpr int lastSlot = 10;
@@ -107,7 +107,7 @@ void drawWater() {
 }  // namespace
 
 void flythroughInit() {
-    if (!buildTerrain(heightmapPath)) platformExitOnLoadFailure(heightmapPath);
+    if (!buildTerrain(rohanRaw)) platformExitOnLoadFailure(rohanRaw);
     for (const SlotFile& picture : flyPictures) {
         if (!loadTexture(picture.path, picture.slot)) {
             platformExitOnLoadFailure(picture.path, bitmapLoadError());

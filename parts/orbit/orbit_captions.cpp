@@ -1,5 +1,6 @@
 #include "parts/orbit/orbit_captions.h"
 
+#include "platform/show_services.h"
 #include "resources/font.h"
 
 namespace {
@@ -27,7 +28,7 @@ const OrbitCaption orbitCaptions[8] = {
 };
 
 constexpr uint32_t captionLastMs = 3999;  // of a caption's own time
-constexpr float screenCentreX = 320;
+constexpr float screenCentreX = pictureWidth / 2;
 
 }  // namespace
 

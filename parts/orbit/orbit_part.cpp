@@ -8,8 +8,10 @@
 #include "parts/orbit/dart_model.h"
 #include "parts/orbit/orbit_background.h"
 #include "parts/orbit/orbit_captions.h"
+#include "parts/orbit/ring_entrance.h"
 #include "parts/orbit/ring_mesh.h"
 #include "platform/show_services.h"
+#include "resources/data_files.h"
 #include "resources/font.h"
 #include "resources/textures.h"
 #include "views/views.h"
@@ -24,9 +26,6 @@ float orbitRadius;
 float orbitPhase;
 
 namespace {
-
-const char* const backgroundPath = "data/quillfen-grup.bmp";
-const char* const ringPath = "data/one_ring.bmp";
 
 const float materialShininess = 9;
 const float materialSpecular[4] = {1, 1, 1, 1};
@@ -58,7 +57,6 @@ const DartWindow dartWindows[3] = {
 
 constexpr uint32_t dartWindowMs = 10000;
 constexpr uint32_t approachMs = 2500;
-constexpr uint32_t ringStartMs = 30000;
 constexpr uint32_t ringEndMs = 65000;  // beyond the part's end: the ring stays to the last frame
 constexpr int ringRecord = 3;
 
@@ -109,7 +107,7 @@ void drawRingWindow(uint32_t t) {
     float* material = orbitMaterials[ringRecord];
     material[3] = 0.05f * tf + 35;
     glLoadIdentity();
-    const uint32_t since = t - ringStartMs;
+    const uint32_t since = t - ringEntranceMs;
     const float z = since < approachMs ? -static_cast<float>(since) * 150 / 2500 : -150.0f;
     glTranslatef(0, 0, z);
     glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
@@ -133,11 +131,11 @@ void drawObjects(uint32_t t) {
 
 void orbitPartInit() {
     buildRingMesh();
-    if (!loadTexture(backgroundPath, backgroundTextureSlot)) {
-        platformExitOnLoadFailure(backgroundPath, bitmapLoadError());
+    if (!loadTexture(quillfenGrupBmp, backgroundTextureSlot)) {
+        platformExitOnLoadFailure(quillfenGrupBmp, bitmapLoadError());
     }
-    if (!loadTexture(ringPath, ringTextureSlot)) {
-        platformExitOnLoadFailure(ringPath, bitmapLoadError());
+    if (!loadTexture(oneRingBmp, ringTextureSlot)) {
+        platformExitOnLoadFailure(oneRingBmp, bitmapLoadError());
     }
 }
 

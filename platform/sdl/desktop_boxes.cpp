@@ -8,8 +8,6 @@
 
 namespace {
 
-const char errorCaption[] = "Ohh Crap! Terminal error";
-
 // The button's id, or -1 when the box was closed without one; -2 when it could not be shown,
 // in which case "caption: text" went to standard error instead.
 int showBox(Uint32 flags, const char* caption, const char* text,
@@ -40,5 +38,5 @@ void platformShowError(const char* text) {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
          "OK"},
     };
-    showBox(SDL_MESSAGEBOX_ERROR, errorCaption, text, buttons, 1);
+    showBox(SDL_MESSAGEBOX_ERROR, platformErrorCaption, text, buttons, 1);
 }

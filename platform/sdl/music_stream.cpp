@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t interfaceVersion = 0x80001;
 constexpr int outputChannels = 2;
 // Large enough that the output does not run dry beside two busy processes: the show's clock
 // follows the music as heard, so the latency a larger buffer brings does not show.
@@ -50,7 +49,7 @@ int isStream(MusicStream stream) { return output.music && stream != 0 && stream 
 
 }  // namespace
 
-uint32_t musicGetVersion() { return interfaceVersion; }
+uint32_t musicGetVersion() { return musicInterfaceVersion; }
 
 int musicInit(int device, uint32_t rate, uint32_t flags, PlatformWindow*) {
     if (output.open || flags != 0 || device < -1) return 0;

@@ -17,8 +17,6 @@
 namespace {
 
 constexpr char className[] = "Vellmora";
-constexpr int clientWidth = 640;
-constexpr int clientHeight = 480;
 // Posted to the thread when the window is asked to close; the shell answers it with the quit
 // message, since the window procedure is the host's.
 constexpr UINT closeRequest = WM_APP + 1;
@@ -129,8 +127,8 @@ int platformEnterFullScreen() {
     mode.dmSize = sizeof mode;
     mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
     mode.dmBitsPerPel = 32;
-    mode.dmPelsWidth = clientWidth;
-    mode.dmPelsHeight = clientHeight;
+    mode.dmPelsWidth = pictureWidth;
+    mode.dmPelsHeight = pictureHeight;
     const LONG result = ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
     if (result != DISP_CHANGE_SUCCESSFUL) {
         setHostFailure(displayChangeFailure(result));
@@ -149,7 +147,7 @@ PlatformWindow* platformCreateWindow(const char* title, int fullScreen) {
     const DWORD style =
         fullScreen ? WS_POPUP : WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     const DWORD extendedStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
-    RECT area = {0, 0, clientWidth, clientHeight};
+    RECT area = {0, 0, pictureWidth, pictureHeight};
     AdjustWindowRectEx(&area, style, FALSE, extendedStyle);
     HWND window = CreateWindowExA(extendedStyle, className, title, style, 0, 0,
                                   area.right - area.left, area.bottom - area.top, nullptr,
@@ -244,8 +242,8 @@ uint32_t platformMilliseconds() { return musicClockMilliseconds(); }
 int platformEscapePressed() { return GetAsyncKeyState(VK_ESCAPE) != 0; }
 
 void platformPictureSize(int* width, int* height) {
-    *width = clientWidth;
-    *height = clientHeight;
+    *width = pictureWidth;
+    *height = pictureHeight;
 }
 
 namespace {

@@ -9,8 +9,6 @@
 
 namespace {
 
-const char errorCaption[] = "Ohh Crap! Terminal error";
-
 // A standard handle that leads nowhere: none given, or not a file, pipe or console.
 int unconnected(DWORD which) {
     HANDLE handle = GetStdHandle(which);
@@ -38,6 +36,6 @@ int platformAskYesNo(const char* caption, const char* text) {
 }
 
 void platformShowError(const char* text) {
-    if (MessageBoxA(nullptr, text, errorCaption, MB_OK | MB_ICONERROR) == 0)
-        std::fprintf(stderr, "%s: %s\n", errorCaption, text);
+    if (MessageBoxA(nullptr, text, platformErrorCaption, MB_OK | MB_ICONERROR) == 0)
+        std::fprintf(stderr, "%s: %s\n", platformErrorCaption, text);
 }

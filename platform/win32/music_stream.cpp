@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t interfaceVersion = 0x80001;
 // A second of music queued ahead in ten buffers: a busy machine that keeps the feeder thread
 // from running for most of a second still does not let the output run dry.
 constexpr int ringBuffers = 10;
@@ -102,7 +101,7 @@ void resetOutput() {
 
 }  // namespace
 
-uint32_t musicGetVersion() { return interfaceVersion; }
+uint32_t musicGetVersion() { return musicInterfaceVersion; }
 
 int musicInit(int device, uint32_t rate, uint32_t flags, PlatformWindow*) {
     if (output.open || flags != 0 || device < -1 || rate != decodedRate) {

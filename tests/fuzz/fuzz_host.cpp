@@ -7,6 +7,6 @@ std::string platformExecutableFolder() { return {}; }
 const char* platformProgramName() { return "fuzz"; }
 
 void platformPictureSize(int* width, int* height) {
-    *width = 640;
-    *height = 480;
+    *width = pictureWidth;
+    *height = pictureHeight;
 }

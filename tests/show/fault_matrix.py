@@ -19,6 +19,8 @@ import sys
 import tempfile
 import time
 
+from show_facts import DATA_FILES
+
 DAMAGES = {
     "missing": lambda raw, name: None,
     "truncated": lambda raw, name: raw[:len(raw) // 2],
@@ -126,8 +128,8 @@ def main():
     # The generator's own stamps are hidden files; the show reads none of them.
     files = sorted(name for name in os.listdir(args.data) if not name.startswith("."))
     unknown = [name for name in files if os.path.splitext(name)[1] not in EXPECTED]
-    if len(files) != 19 or unknown:
-        print(f"expected the 19 data files of the show, found {len(files)}: {files}")
+    if files != sorted(DATA_FILES) or unknown:
+        print(f"expected the data files of the show, {sorted(DATA_FILES)}, found {files}")
         return 1
     cases = [(name, damage) for name in files for damage in DAMAGES]
     runs = [case for case in cases if expectation(*case) != "n/a"]

@@ -1,10 +1,10 @@
-// Writes the show's timeline, read from the part table, as one JSON object to standard output:
-// the cases written in Python take the parts' names, starts and lengths from it at build time
-// rather than keeping copies of their own.
+// Writes the show's timeline and its data files, as one JSON object to standard output: the
+// cases written in Python take the parts' names, starts and lengths and the data folder's files
+// from it at build time rather than keeping copies of their own.
 #include <cstdio>
 
+#include "resources/data_files.h"
 #include "sequencer/part_table.h"
-#include "tools/capture/show_stepper.h"
 
 int main() {
     std::printf("{\"parts\": [");
@@ -12,6 +12,13 @@ int main() {
         std::printf("%s{\"name\": \"%s\", \"start_ms\": %u, \"length_ms\": %u}", row ? ", " : "",
                     partTable[row].name, partStartShowMs(row), partTable[row].durationMs);
     }
-    std::printf("], \"show_ms\": %u}\n", showLengthMs());
+    std::printf("], \"show_ms\": %u, \"data_files\": [", showLengthMs());
+    bool first = true;
+    for (const DataFile& file : dataFiles) {
+        std::printf("%s{\"name\": \"%s\", \"loaded_by\": \"%s\"}", first ? "" : ", ",
+                    dataFileName(file.path), file.loadedBy);
+        first = false;
+    }
+    std::printf("]}\n");
     return 0;
 }

@@ -18,7 +18,7 @@ from case_runner import run
 from recording import Recording
 from screen import (ExpectedScreen, PartWatcher, logo_picture, part_recognisers, shows_orbit,
                     wait_logo, watch_parts)
-from show_facts import ERROR_CAPTION, PARTS, QUESTION, SETUP_FAILED, SHOW_MS
+from show_facts import DATA_FILES, ERROR_CAPTION, PARTS, QUESTION, SETUP_FAILED, SHOW_MS
 from sound_server import PulseAudio
 from sync_offsets import LARGEST_OFFSET_MS, offsets
 from viewer import answer, dismiss, show_window
@@ -288,13 +288,13 @@ WINDOWS_DLLS = {"KERNEL32.dll", "USER32.dll", "GDI32.dll", "OPENGL32.dll", "GLU3
 
 
 def case_zip(args):
-    """The release zip beside the exe: the exe itself, the data's 19 files as the build made
+    """The release zip beside the exe: the exe itself, the data's files as the build made
     them, README.txt and LICENSE.txt with Windows line ends, nothing else; the exe imports
     only Windows' own DLLs."""
     zips = glob.glob(os.path.join(os.path.dirname(args.binary), "vellmora-*-win64.zip"))
     assert len(zips) == 1, f"one release zip expected beside {args.binary}: {zips}"
     data = sorted(name for name in os.listdir(args.data) if not name.startswith("."))
-    assert len(data) == 19, data
+    assert data == sorted(DATA_FILES), data
     with zipfile.ZipFile(zips[0]) as release:
         names = sorted(release.namelist())
         assert names == sorted(["vellmora.exe", "README.txt", "LICENSE.txt"] +

@@ -5,6 +5,7 @@
 
 #include "tools/capture/arguments.h"
 #include "tools/capture/commands.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
     CaptureArgs args;
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
         case CaptureCommand::Bench: return runBench(args);
         case CaptureCommand::Check: return runCheck(args);
         case CaptureCommand::Help: std::fputs(captureUsage().c_str(), stdout); return 0;
-        case CaptureCommand::Version: std::puts("vellmora-capture " VELLMORA_VERSION); return 0;
+        case CaptureCommand::Version: std::printf("vellmora-capture %s\n", vellmoraVersion); return 0;
     }
     return 2;
 }

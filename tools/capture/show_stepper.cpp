@@ -4,14 +4,6 @@
 #include "sequencer/frame_step.h"
 #include "sequencer/part_table.h"
 
-uint32_t partStartShowMs(int row) {
-    uint32_t start = 0;
-    for (int i = 0; i < row; ++i) start += partTable[i].durationMs;
-    return start;
-}
-
-uint32_t showLengthMs() { return partStartShowMs(partCount); }
-
 uint32_t showScheduleMs(uint64_t n, int fps) {
     return static_cast<uint32_t>(n * 1000 / static_cast<uint64_t>(fps));
 }

@@ -9,11 +9,7 @@
 // the same fixed schedule (showScheduleMs) so that a show time gives the same picture each run.
 #include <cstdint>
 
-// The whole show in ms (167000): the sum of the part table's lengths.
-uint32_t showLengthMs();
-
-// Show time at which part row begins: the sum of the lengths of the rows before it.
-uint32_t partStartShowMs(int row);
+#include "sequencer/show_timeline.h"
 
 // Show time of frame n of a schedule at fps frames per second: floor(n * 1000 / fps).
 uint32_t showScheduleMs(uint64_t n, int fps);

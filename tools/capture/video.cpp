@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/offscreen.h"
+#include "resources/data_files.h"
 #include "resources/data_root.h"
 #include "tools/capture/commands.h"
 #include "tools/capture/draw_offscreen.h"
@@ -21,8 +22,6 @@
 #include "tools/capture/show_stepper.h"
 
 namespace {
-
-constexpr const char* musicName = "data/music.mp3";
 
 std::vector<std::string> ffmpegArgs(const CaptureArgs& args, uint64_t frameCount,
                                     const std::string& outputPath) {
@@ -38,7 +37,7 @@ std::vector<std::string> ffmpegArgs(const CaptureArgs& args, uint64_t frameCount
     // quarter less encoding time than veryfast at crf 18, which fell to 0.974.
     return {"-hide_banner", "-loglevel", "error", "-nostdin", "-y",
             "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size, "-framerate", rate, "-i", "pipe:0",
-            "-i", dataFilePath(musicName),
+            "-i", dataFilePath(musicMp3),
             "-map", "0:v:0", "-map", "1:a:0",
             "-vf", filters, "-c:v", "libx264", "-profile:v", "high", "-preset", "superfast",
             "-crf", "17",
@@ -86,9 +85,9 @@ int streamFrames(FfmpegPipe& ffmpeg, const CaptureArgs& args, uint64_t frameCoun
 int runVideo(const CaptureArgs& args) {
     std::string error;
     struct stat music;
-    if (stat(dataFilePath(musicName).c_str(), &music) != 0 || !S_ISREG(music.st_mode)) {
+    if (stat(dataFilePath(musicMp3).c_str(), &music) != 0 || !S_ISREG(music.st_mode)) {
         std::fprintf(stderr, "vellmora-capture: cannot read %s, the video's sound track\n",
-                     dataFilePath(musicName).c_str());
+                     dataFilePath(musicMp3).c_str());
         return 1;
     }
     const uint32_t untilMs = args.untilMs ? args.untilMs : showLengthMs();

@@ -82,5 +82,5 @@ int writeFontFile(const std::string& dir) {
     putLe(out, static_cast<uint32_t>(cellHeight), 2);
     out.insert(out.end(), atlas.begin(), atlas.end());
     out.insert(out.end(), widths.begin(), widths.end());
-    return writeFileBytes(dir + "/font.sff", out);
+    return writeFileBytes(dataFileIn(dir, fontSff), out);
 }

@@ -94,7 +94,7 @@ int writeHeightmap(const std::string& dir) {
             heights.push_back(static_cast<unsigned char>(std::clamp(std::lround(2 * h), 0L, 255L)));
         }
     }
-    const std::string path = dir + "/rohan.raw";
+    const std::string path = dataFileIn(dir, rohanRaw);
     if (!writeFileBytes(path, heights)) return 0;
 
     LandscapeFigures figures;

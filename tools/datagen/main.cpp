@@ -1,6 +1,8 @@
 // vellmora-datagen DIR [STEP]: writes every data file of the show into DIR, or only those of
 // one step (pictures, font, models, heightmap or music) to try a change to it quickly.
 // vellmora-datagen --icons DIR: writes the desktop icons into DIR.
+// vellmora-datagen --list: names the files of the data folder, one a line, for the scripts
+// that package it.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -10,9 +12,13 @@
 
 int main(int argc, char** argv) {
     if (argc == 3 && !std::strcmp(argv[1], "--icons")) return writeIcons(argv[2]) ? 0 : 1;
+    if (argc == 2 && !std::strcmp(argv[1], "--list")) {
+        for (const DataFile& file : dataFiles) std::puts(dataFileName(file.path));
+        return 0;
+    }
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: vellmora-datagen DIR [pictures|font|models|heightmap|music]"
-                             " | --icons DIR\n");
+                             " | --icons DIR | --list\n");
         return 2;
     }
     const std::string dir = argv[1];

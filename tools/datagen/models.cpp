@@ -4,22 +4,22 @@
 namespace {
 
 struct ModelFile {
-    const char* name;
+    const char* path;  // as the show opens it
     Mesh (*make)();
 };
 
 const ModelFile modelFiles[] = {
-    {"tree.mod",  makeTreeModel},
-    {"horse.mod", makeHorseModel},
-    {"rock2.mod", makeRock2Model},
-    {"rock3.mod", makeRock3Model},
+    {treeMod,  makeTreeModel},
+    {horseMod, makeHorseModel},
+    {rock2Mod, makeRock2Model},
+    {rock3Mod, makeRock3Model},
 };
 
 }  // namespace
 
 int writeModels(const std::string& dir) {
     for (const ModelFile& file : modelFiles) {
-        if (!writeModelFile(dir + "/" + file.name, file.make())) return 0;
+        if (!writeModelFile(dataFileIn(dir, file.path), file.make())) return 0;
     }
     return 1;
 }

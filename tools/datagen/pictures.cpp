@@ -6,23 +6,23 @@
 namespace {
 
 struct PictureFile {
-    const char* name;
+    const char* path;  // as the show opens it
     Picture (*make)();
 };
 
 const PictureFile pictureFiles[] = {
-    {"intro.bmp",         makeLogoPicture},
-    {"quillfen-grup.bmp", makeGroupPicture},
-    {"one_ring.bmp",      makeRingPicture},
-    {"right.bmp",         makeRightWall},
-    {"back.bmp",          makeBackWall},
-    {"left.bmp",          makeLeftWall},
-    {"front.bmp",         makeFrontWall},
-    {"top.bmp",           makeSkyTop},
-    {"bottom.bmp",        makeGroundPicture},
-    {"rock.bmp",          makeRockPicture},
-    {"tree.bmp",          makeTreePicture},
-    {"water.bmp",         makeWaterPicture},
+    {introBmp,        makeLogoPicture},
+    {quillfenGrupBmp, makeGroupPicture},
+    {oneRingBmp,      makeRingPicture},
+    {rightBmp,        makeRightWall},
+    {backBmp,         makeBackWall},
+    {leftBmp,         makeLeftWall},
+    {frontBmp,        makeFrontWall},
+    {topBmp,          makeSkyTop},
+    {bottomBmp,       makeGroundPicture},
+    {rockBmp,         makeRockPicture},
+    {treeBmp,         makeTreePicture},
+    {waterBmp,        makeWaterPicture},
 };
 
 }  // namespace
@@ -31,10 +31,10 @@ int writePictures(const std::string& dir) {
     for (const PictureFile& file : pictureFiles) {
         const Picture picture = file.make();
         if (picture.width == 0) {
-            std::fprintf(stderr, "%s could not be made\n", file.name);
+            std::fprintf(stderr, "%s could not be made\n", dataFileName(file.path));
             return 0;
         }
-        if (!writeBitmapFile(dir + "/" + file.name, picture)) return 0;
+        if (!writeBitmapFile(dataFileIn(dir, file.path), picture)) return 0;
     }
     return 1;
 }

@@ -9,6 +9,7 @@
 
 #include "capture_process.h"
 #include "support/scratch_dir.h"
+#include "version.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(CaptureCommandLine, HelpAndVersionGoToStandardOutputAndSucceed) {
     }
     const ProcessResult version = runCapture({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "vellmora-capture " VELLMORA_VERSION "\n");
+    EXPECT_EQ(version.out, std::string("vellmora-capture ") + vellmoraVersion + "\n");
 }
 
 TEST(CaptureCommandLine, AMistakeIsOneLineOnStandardErrorAndStatusTwo) {

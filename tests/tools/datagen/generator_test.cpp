@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/data_files.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -31,11 +32,9 @@ TEST(DataGenerator, TwoRunsWriteIdenticalFiles) {
         names.insert(name.string());
     }
     // Every file the show opens, and nothing else.
-    const std::set<std::string> expected = {
-        "back.bmp",  "bottom.bmp", "font.sff",     "front.bmp",         "horse.mod",
-        "intro.bmp", "left.bmp",   "music.mp3",    "one_ring.bmp",      "quillfen-grup.bmp",
-        "right.bmp", "rock.bmp",   "rock2.mod",    "rock3.mod",         "rohan.raw",
-        "top.bmp",   "tree.bmp",   "tree.mod",     "water.bmp"};
+    std::set<std::string> expected;
+    for (const DataFile& file : dataFiles) expected.insert(dataFileName(file.path));
+    EXPECT_EQ(expected.size(), std::size(dataFiles)) << "a file listed twice";
     EXPECT_EQ(names, expected);
 }
 

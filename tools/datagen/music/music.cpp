@@ -123,7 +123,7 @@ int writeMusic(const std::string& dir, std::vector<SectionGain>& limiting) {
     // gain is corrected until the limited mix meets the target. Then encode and measure what a
     // player will decode: the encoder raises the peaks a little, so the ceiling comes down by
     // whatever the peaks went over.
-    const std::filesystem::path mp3Path = std::filesystem::path(dir) / "music.mp3";
+    const std::filesystem::path mp3Path = dataFileIn(dir, musicMp3);
     double gainDb = targetLufs - raw.integratedLufs;
     double ceilingDb = firstCeilingDb;
     for (int attempt = 0; attempt < masteringAttempts; ++attempt) {

@@ -2,19 +2,26 @@
 // the three dart formations (7-17, 17-27, 27-37 s) with a build that lands on the ring at 37 s;
 // the main theme over the spinning ring (37-65 s); a pastoral 6/8 for the flight over the land
 // (65-100 s); a calm piano outro under the credits that has died away by 168 s.
+#include "sequencer/show_timeline.h"
 #include "tools/datagen/music/score.h"
 
 namespace {
 
+// The moments of the show the music turns on, in show seconds.
+constexpr double dartsFrom = partStartShowMs(orbitRow) / 1000.0;
+constexpr double ringFrom = ringEntranceShowMs / 1000.0;
+constexpr double woodsFrom = partStartShowMs(flythroughRow) / 1000.0;
+constexpr double creditsFrom = partStartShowMs(creditsRow) / 1000.0;
+
 enum SectionId { logo, darts, ring, woods, credits };
 
 static const Section sections[] = {
-    // name       start   bpm  beats steps bars  chords, one per bar
-    {"logo",        0.0, 120,     7,    4,    2, "Dm Dm"},
-    {"darts",       7.0, 120,     4,    4,   15, "Dm Bb F C A  Dm Bb F C A  Dm Bb F C A"},
-    {"ring",       37.0, 120,     4,    4,   14, "Dm Bb F C  Dm Bb C A  Gm Bb C A  Dm Dm"},
-    {"woods",      65.0, 144,     6,    2,   14, "D G  D G Bm A  G D Em A  D G A D"},
-    {"credits",   100.0,  80,     4,    4,   22, "G C  G D Em C  G D C D  Em C G D  Em C Am D  G C G G"},
+    // name     start        bpm  beats steps bars  chords, one per bar
+    {"logo",    0.0,         120,     7,    4,    2, "Dm Dm"},
+    {"darts",   dartsFrom,   120,     4,    4,   15, "Dm Bb F C A  Dm Bb F C A  Dm Bb F C A"},
+    {"ring",    ringFrom,    120,     4,    4,   14, "Dm Bb F C  Dm Bb C A  Gm Bb C A  Dm Dm"},
+    {"woods",   woodsFrom,   144,     6,    2,   14, "D G  D G Bm A  G D Em A  D G A D"},
+    {"credits", creditsFrom,  80,     4,    4,   22, "G C  G D Em C  G D C D  Em C G D  Em C Am D  G C G G"},
 };
 
 enum InstrumentId {
@@ -164,27 +171,27 @@ static const DrumLine drumLines[] = {
 };
 
 static const Swell swells[] = {
-    // from    to  instrument   from  to
-    {  0.0,   2.5, strings,        0,  60},  // the logo fades in
-    {  0.0,   2.5, choir,          0,  60},
-    {  2.5,   7.0, strings,       60, 100},  // and grows into the beat
-    {  2.5,   7.0, choir,         60, 100},
-    {  5.5,   7.0, timpani,       40, 127},
-    { 26.0,  26.0, strings,      127, 127},
-    { 33.0,  37.0, strings,       80, 127},  // the build
-    { 35.0,  37.0, timpani,       50, 127},
-    { 37.0,  37.0, drums,        105, 105},  // the ring rides on the theme, not on the beat
-    { 37.0,  37.0, bass,         105, 105},
-    { 37.0,  37.0, pad,          105, 105},
-    { 37.0,  37.0, brass,        110, 110},
-    { 62.0,  64.9, strings,      127,  60},  // the ring backs away, its chord ringing into the 6/8
-    { 62.0,  64.9, pad,          105,  40},
-    { 65.0,  65.0, drums,        127, 127},
-    { 65.0,  65.0, bass,         127, 127},
-    { 65.0,  65.0, brass,        127, 127},
-    { 90.0,  90.0, pad,          127, 127},
-    {160.0, 166.0, pad,          127,   0},  // the last chord dies away
-    {161.0, 166.0, piano,        127,   0},
+    // from       to           instrument   from  to
+    {0.0,        2.5,         strings,        0,  60},  // the logo fades in
+    {0.0,        2.5,         choir,          0,  60},
+    {2.5,        dartsFrom,   strings,       60, 100},  // and grows into the beat
+    {2.5,        dartsFrom,   choir,         60, 100},
+    {5.5,        dartsFrom,   timpani,       40, 127},
+    {26.0,       26.0,        strings,      127, 127},
+    {33.0,       ringFrom,    strings,       80, 127},  // the build
+    {35.0,       ringFrom,    timpani,       50, 127},
+    {ringFrom,   ringFrom,    drums,        105, 105},  // the ring rides on the theme, not on the beat
+    {ringFrom,   ringFrom,    bass,         105, 105},
+    {ringFrom,   ringFrom,    pad,          105, 105},
+    {ringFrom,   ringFrom,    brass,        110, 110},
+    {62.0,       64.9,        strings,      127,  60},  // the ring backs away, its chord ringing into the 6/8
+    {62.0,       64.9,        pad,          105,  40},
+    {woodsFrom,  woodsFrom,   drums,        127, 127},
+    {woodsFrom,  woodsFrom,   bass,         127, 127},
+    {woodsFrom,  woodsFrom,   brass,        127, 127},
+    {90.0,       90.0,        pad,          127, 127},
+    {160.0,      166.0,       pad,          127,   0},  // the last chord dies away
+    {161.0,      166.0,       piano,        127,   0},
 };
 
 static const SectionBand tone[] = {

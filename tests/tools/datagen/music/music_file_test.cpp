@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "sequencer/show_timeline.h"
 #include "support/scratch_dir.h"
 #include "tools/datagen/generators.h"
 #include "tools/datagen/music/ffmpeg_measure.h"
@@ -23,6 +24,12 @@
 namespace {
 
 const std::string musicPath = std::string(VELLMORA_DATA_DIR) + "/music.mp3";
+
+// The moments of the show the music turns on, in show seconds.
+constexpr double orbitFrom = partStartShowMs(orbitRow) / 1000.0;
+constexpr double ringFrom = ringEntranceShowMs / 1000.0;
+constexpr double flightFrom = partStartShowMs(flythroughRow) / 1000.0;
+constexpr double creditsFrom = partStartShowMs(creditsRow) / 1000.0;
 
 std::string window(double fromSeconds, double seconds) {
     char text[64];
@@ -87,7 +94,7 @@ Character characterOf(double fromSeconds, double seconds) {
 
 TEST(MusicFile, ChangesAudiblyAtEachPartBoundary) {
     // The logo's end, the ring's entrance, the flight's start, the credits' start (show seconds).
-    for (double boundary : {7.0, 37.0, 65.0, 100.0}) {
+    for (double boundary : {orbitFrom, ringFrom, flightFrom, creditsFrom}) {
         const Character before = characterOf(boundary - 3.0, 3.0);
         const Character after = characterOf(boundary, 3.0);
         double largestBandChange = 0;
@@ -122,8 +129,9 @@ struct Stretch {
 };
 
 const Stretch stretches[] = {
-    {"logo", 0.0, 7.0}, {"darts", 7.0, 37.0}, {"ring", 37.0, 65.0}, {"woods", 65.0, 100.0},
-    {"credits", 100.0, 161.0}};
+    {"logo", 0.0, orbitFrom},          {"darts", orbitFrom, ringFrom},
+    {"ring", ringFrom, flightFrom},    {"woods", flightFrom, creditsFrom},
+    {"credits", creditsFrom, 161.0}};
 const double lastFadeSeconds = 161.0;
 
 std::string window(const Stretch& stretch) {

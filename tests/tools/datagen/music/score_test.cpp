@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "sequencer/part_table.h"
+#include "sequencer/show_timeline.h"
 #include "tools/datagen/music/notation.h"
 #include "tools/datagen/music/score.h"
 #include "tools/datagen/music/sequence.h"
@@ -180,15 +180,11 @@ TEST(MusicSequence, MalformedRowsAreRefused) {
 
 TEST(MusicPiece, SectionsStartOnTheShowsPartBoundaries) {
     const Score& score = pieceScore();
-    // Show time of each part's start, and the ring's entrance 30 s into the orbit part.
+    // Show time of each part's start, and the ring's entrance within the orbit part.
     std::vector<double> boundaries;
-    double at = 0;
-    for (const DemoPart& part : partTable) {
-        boundaries.push_back(at);
-        at += part.durationMs / 1000.0;
-    }
-    const double showEnd = at;
-    boundaries.push_back(boundaries[1] + 30.0);
+    for (int row = 0; row < partCount; ++row) boundaries.push_back(partStartShowMs(row) / 1000.0);
+    boundaries.push_back(ringEntranceShowMs / 1000.0);
+    const double showEnd = showLengthMs() / 1000.0;
 
     for (double boundary : boundaries) {
         bool found = false;
