@@ -4,7 +4,7 @@
 // picture is 640 x 480, or a whole multiple of that for captures drawn at a larger size.
 #include <cstdint>
 
-#include "platform/picture_framebuffer.h"
+#include "platform/shared/picture_framebuffer.h"
 
 // The size of the picture at scale 1, the live show's.
 constexpr int offscreenWidth = pictureWidth;
