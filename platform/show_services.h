@@ -2,7 +2,7 @@
 // The few services the show takes from its host. Each host (the desktop executable, the
 // offscreen capture tool and tests) links one implementation of them.
 //
-// A host provides:
+// A host provides (and an executable names it as its VELLMORA_SHOW_HOST):
 //   platformMilliseconds        the clock the parts follow
 //   platformEscapePressed       Escape, down or pressed since the last call
 //   platformPictureSize         the drawing area's size
