@@ -2,6 +2,8 @@
 # TOOL --help prints: the usage set as it stands, so that the options are described once, in the
 # tool's own table; the show's length as the help gives it from the timeline ("2 minutes 47
 # seconds"), where it gives it.
+# Run as a script (cmake -P), so it sets the policies the project builds with.
+cmake_policy(VERSION 3.25)
 execute_process(COMMAND ${TOOL} --help OUTPUT_VARIABLE usage COMMAND_ERROR_IS_FATAL ANY)
 if(usage MATCHES "about ([0-9]+ minutes [0-9]+ seconds)")
   set(SHOW_LENGTH "${CMAKE_MATCH_1}")

@@ -2,6 +2,20 @@
 // The window-system services of the desktop host, the only ones the shell uses. One window,
 // one rendering context and one thread: every function is called from the thread that runs
 // the show. The clock, Escape and the load-failure exit come from platform/show_services.h.
+//
+// A desktop host (sdl/ on Linux, win32/ on Windows) provides all of show_services.h and:
+//   platformAttachConsole                                         the console
+//   platformAskYesNo, platformShowError                           message boxes
+//   platformRegisterWindowClass, platformUnregisterWindowClass    the window class
+//   platformEnterFullScreen, platformRestoreDisplayMode           the display's mode
+//   platformCreateWindow, platformDestroyWindow, platformShowWindow,
+//   platformRaiseWindow, platformFocusWindow, platformShowCursor  the window
+//   platformChoosePixelFormat, platformSetPixelFormat             its pixel format
+//   platformCreateGLContext, platformMakeCurrent,
+//   platformDeleteGLContext, platformSwapBuffers                  the rendering context
+//   platformPeekMessage, platformPostQuitMessage                  messages
+//   platformHasDisplay, platformSoundAdvice, platformDataAdvice,
+//   platformFailureReason                                         what the shell tells the viewer
 
 // The show's window, opaque outside the host that made it.
 struct PlatformWindow;

@@ -4,6 +4,10 @@
 // It implements version 1.8 of the show's audio interface, one function per call with that
 // call's arguments and results. Only what the show uses is supported; other argument values
 // fail.
+//
+// A desktop host (sdl/ on Linux, win32/ on Windows) provides:
+//   musicGetVersion, musicInit, musicStart, musicFree                          the output
+//   musicStreamCreateFile, musicStreamPlay, musicChannelStop, musicStreamFree  the one stream
 #include <cstdint>
 
 struct PlatformWindow;

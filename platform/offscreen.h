@@ -2,15 +2,18 @@
 // The offscreen host: an OpenGL compatibility context with no window (EGL, surfaceless), drawing
 // into a framebuffer with RGBA8 colour and a 16-bit depth buffer, on a virtual clock. The
 // picture is 640 x 480, or a whole multiple of that for captures drawn at a larger size.
+//
+// The offscreen host provides, beside the show's services (show_services.h):
+//   offscreenOpen, offscreenClose                      the context and its picture
+//   offscreenPictureWidth, offscreenPictureHeight      the open picture's size
+//   offscreenSetClock, offscreenAdvanceClock, offscreenClock   the virtual clock
+//   offscreenSetEscape                                 a scripted Escape
+//   offscreenReadPixels, offscreenQueueRead, offscreenTakeRead  the frame read back
 #include <cstdint>
 
-#include "platform/picture_framebuffer.h"
+#include "platform/show_services.h"
 
-// The size of the picture at scale 1, the live show's.
-constexpr int offscreenWidth = pictureWidth;
-constexpr int offscreenHeight = pictureHeight;
-
-// Creates the context and a framebuffer of scale x 640 by scale x 480 and makes them current.
+// Creates the context and a framebuffer of scale x pictureWidth by scale x pictureHeight and makes them current.
 // 1 on success, 0 on failure (no context, or a picture larger than the driver can draw).
 int offscreenOpen(int scale = 1);
 void offscreenClose();

@@ -1,6 +1,14 @@
 #pragma once
 // The few services the show takes from its host. Each host (the desktop executable, the
 // offscreen capture tool and tests) links one implementation of them.
+//
+// A host provides (and an executable names it as its VELLMORA_SHOW_HOST):
+//   platformMilliseconds        the clock the parts follow
+//   platformEscapePressed       Escape, down or pressed since the last call
+//   platformPictureSize         the drawing area's size
+//   platformExecutableFolder    where the data is looked for (on Linux, platform/linux/)
+//   platformProgramName         the name messages give
+//   platformExitOnLoadFailure   the end when a data file cannot be loaded
 #include <cstdint>
 #include <string>
 

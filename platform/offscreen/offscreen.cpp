@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/load_failure.h"
-#include "platform/picture_framebuffer.h"
+#include "platform/shared/load_failure.h"
+#include "platform/shared/picture_framebuffer.h"
 #include "platform/show_services.h"
 
 namespace {

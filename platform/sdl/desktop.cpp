@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/load_failure.h"
-#include "platform/picture_framebuffer.h"
+#include "platform/shared/load_failure.h"
+#include "platform/shared/picture_framebuffer.h"
 #include "platform/sdl/music_clock.h"
 #include "platform/show_services.h"
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/audio_clock.h"
+#include "platform/shared/audio_clock.h"
 #include "platform/sdl/pulse_latency.h"
 
 namespace {

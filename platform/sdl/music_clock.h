@@ -1,7 +1,7 @@
 #pragma once
 // The desktop host's millisecond clock: the wall clock, and the music as heard while it plays
-// (platform/audio_clock.h). The music stream layer tells it when the output opens and closes
-// and when the music starts.
+// (platform/shared/audio_clock.h). The music stream layer tells it when the output opens and
+// closes and when the music starts.
 #include <cstdint>
 
 // The output is open at rate frames per second, with frameBytes bytes per frame and buffers of

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/load_failure.h"
+#include "platform/shared/load_failure.h"
 #include "platform/show_services.h"
 #include "platform/win32/host_failure.h"
 #include "platform/win32/music_clock.h"

@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-#include "platform/audio_clock.h"
+#include "platform/shared/audio_clock.h"
 #include "platform/win32/played_position.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The Windows host's millisecond clock: timeGetTime before the music and after it; while it
-// plays, the music as heard, from waveOutGetPosition (platform/audio_clock.h).
+// plays, the music as heard, from waveOutGetPosition (platform/shared/audio_clock.h).
 #include <windows.h>
 #include <mmsystem.h>
 

@@ -7,7 +7,7 @@
 // on readings passed in, so that tests can drive it.
 #include <cstdint>
 
-#include "platform/audio_clock.h"
+#include "platform/shared/audio_clock.h"
 
 struct PlayedPosition {
     uint32_t rate;          // frames per second

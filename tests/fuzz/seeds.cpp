@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/test_files.h"
-#include "tools/capture/show_stepper.h"
+#include "sequencer/show_timeline.h"
 
 namespace {
 

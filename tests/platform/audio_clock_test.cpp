@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/audio_clock.h"
+#include "platform/shared/audio_clock.h"
 
 namespace {
 

@@ -30,8 +30,8 @@ protected:
 
     static int litPixels(const Frame& frame) {
         int lit = 0;
-        for (int y = 0; y < offscreenHeight; ++y) {
-            for (int x = 0; x < offscreenWidth; ++x) lit += frame.at(x, y).r > 0;
+        for (int y = 0; y < pictureHeight; ++y) {
+            for (int x = 0; x < pictureWidth; ++x) lit += frame.at(x, y).r > 0;
         }
         return lit;
     }

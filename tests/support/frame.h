@@ -16,14 +16,14 @@ struct Frame {
     std::vector<unsigned char> rgba;  // 640 x 480, top row first
 
     Pixel at(int x, int y) const {
-        const unsigned char* p = &rgba[(static_cast<size_t>(y) * offscreenWidth + x) * 4];
+        const unsigned char* p = &rgba[(static_cast<size_t>(y) * pictureWidth + x) * 4];
         return {p[0], p[1], p[2]};
     }
 };
 
 inline Frame readFrame() {
     Frame frame;
-    frame.rgba.resize(static_cast<size_t>(offscreenWidth) * offscreenHeight * 4);
+    frame.rgba.resize(static_cast<size_t>(pictureWidth) * pictureHeight * 4);
     offscreenReadPixels(frame.rgba.data());
     return frame;
 }

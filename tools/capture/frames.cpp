@@ -18,7 +18,7 @@
 #include "tools/capture/draw_offscreen.h"
 #include "tools/capture/interrupt_cleanup.h"
 #include "tools/capture/picture.h"
-#include "tools/capture/png_writer.h"
+#include "tools/png/png_writer.h"
 #include "tools/capture/progress.h"
 #include "tools/capture/show_stepper.h"
 

@@ -6,8 +6,8 @@
 #include "platform/offscreen.h"
 
 int capturedDrawScale(const CaptureArgs& args) { return args.scale * args.supersample; }
-int capturedWidth(const CaptureArgs& args) { return offscreenWidth * args.scale * args.pixels; }
-int capturedHeight(const CaptureArgs& args) { return offscreenHeight * args.scale * args.pixels; }
+int capturedWidth(const CaptureArgs& args) { return pictureWidth * args.scale * args.pixels; }
+int capturedHeight(const CaptureArgs& args) { return pictureHeight * args.scale * args.pixels; }
 
 int checkPictureArgs(const CaptureArgs& args, std::string& error) {
     if (args.pixels > 1 && (args.scale > 1 || args.supersample > 1)) {
@@ -58,8 +58,8 @@ const unsigned char* capturedPicture(const CaptureArgs& args, const unsigned cha
                                      std::vector<unsigned char>& scratch) {
     if (args.supersample == 1 && args.pixels == 1) return drawn;
     scratch.resize(static_cast<size_t>(capturedWidth(args)) * capturedHeight(args) * 4);
-    const int drawnWidth = offscreenWidth * capturedDrawScale(args);
-    const int drawnHeight = offscreenHeight * capturedDrawScale(args);
+    const int drawnWidth = pictureWidth * capturedDrawScale(args);
+    const int drawnHeight = pictureHeight * capturedDrawScale(args);
     if (args.supersample > 1) {
         averageDown(drawn, drawnWidth, drawnHeight, args.supersample, scratch.data());
     } else {

@@ -3,7 +3,7 @@
 #include <system_error>
 #include <vector>
 
-#include "tools/capture/png_writer.h"
+#include "tools/png/png_writer.h"
 #include "tools/datagen/generators.h"
 #include "tools/datagen/picture.h"
 #include "tools/datagen/picture_makers.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/audio_clock.h"
+#include "platform/shared/audio_clock.h"
 #include "platform/win32/played_position.h"
 
 namespace {

@@ -117,8 +117,8 @@ TEST_F(DataFont, EveryCreditLineFitsTheScreen) {
 // Columns of the frame holding any text ink, as (first, last); (-1, -1) for none.
 std::pair<int, int> inkColumns(const Frame& frame) {
     int first = -1, last = -1;
-    for (int x = 0; x < offscreenWidth; ++x) {
-        for (int y = 0; y < offscreenHeight; ++y) {
+    for (int x = 0; x < pictureWidth; ++x) {
+        for (int y = 0; y < pictureHeight; ++y) {
             const Pixel p = frame.at(x, y);
             if (p.r + p.g + p.b > 60) {
                 if (first < 0) first = x;
@@ -147,7 +147,7 @@ TEST_F(DataFont, EveryCaptionFitsTheScreen) {
             else drawFlyCaption(times[i]);
             const auto [first, last] = inkColumns(readFrame());
             EXPECT_GE(first, 1) << (part == 0 ? "orbit" : "flythrough") << " caption at " << times[i];
-            EXPECT_LE(last, offscreenWidth - 2) << (part == 0 ? "orbit" : "flythrough")
+            EXPECT_LE(last, pictureWidth - 2) << (part == 0 ? "orbit" : "flythrough")
                                                 << " caption at " << times[i];
             EXPECT_GT(last - first, 100) << "expected a drawn caption at " << times[i];
         }

@@ -182,7 +182,7 @@ TEST(DataModels, TreeTrunkSamplesBarkAndTheCrownSamplesNeedles) {
 // Lit runs along one row of the frame.
 std::vector<std::pair<int, int>> litRuns(const Frame& frame, int y) {
     std::vector<std::pair<int, int>> runs;
-    for (int x = 0; x < offscreenWidth; ++x) {
+    for (int x = 0; x < pictureWidth; ++x) {
         if (frame.at(x, y).r < 128) continue;
         if (runs.empty() || runs.back().second != x - 1) runs.push_back({x, x});
         else runs.back().second = x;
@@ -194,7 +194,7 @@ TEST(DataModels, HorseReadsAsAHorseFromTheSide) {
     const Loaded loaded("horse.mod");
     ASSERT_NE(loaded.model, nullptr);
     // Side view, facing +x: model x from -2.5 to 2.5 across, y from -0.5 to 3.25 up.
-    glViewport(0, 0, offscreenWidth, offscreenHeight);
+    glViewport(0, 0, pictureWidth, pictureHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
@@ -207,8 +207,8 @@ TEST(DataModels, HorseReadsAsAHorseFromTheSide) {
     drawModel(loaded.model);
     glDisable(GL_CULL_FACE);
     const Frame frame = readFrame();
-    const auto rowOf = [](float y) { return static_cast<int>((3.25f - y) / 3.75f * offscreenHeight); };
-    const auto unitsOf = [](int pixels) { return pixels * 5.0f / offscreenWidth; };
+    const auto rowOf = [](float y) { return static_cast<int>((3.25f - y) / 3.75f * pictureHeight); };
+    const auto unitsOf = [](int pixels) { return pixels * 5.0f / pictureWidth; };
 
     const auto legs = litRuns(frame, rowOf(0.6f));
     ASSERT_GE(legs.size(), 2u) << "expected legs apart from each other near the ground";
@@ -223,9 +223,9 @@ TEST(DataModels, HorseReadsAsAHorseFromTheSide) {
     EXPECT_GT(unitsOf(longest->second - longest->first), 2.0f) << "expected a long barrel";
 
     // The head is carried high at the front.
-    int topRow = offscreenHeight, topX = 0, left = offscreenWidth, right = 0;
-    for (int y = 0; y < offscreenHeight; ++y) {
-        for (int x = 0; x < offscreenWidth; ++x) {
+    int topRow = pictureHeight, topX = 0, left = pictureWidth, right = 0;
+    for (int y = 0; y < pictureHeight; ++y) {
+        for (int x = 0; x < pictureWidth; ++x) {
             if (frame.at(x, y).r < 128) continue;
             left = std::min(left, x);
             right = std::max(right, x);

@@ -1,4 +1,4 @@
-#include "platform/load_failure.h"
+#include "platform/shared/load_failure.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 #pragma once
-// PNG files of the show's frames.
+// PNG files of pictures: the capture tool's frames and the generator's icons.
 #include <string>
 
 // Writes a width x height picture given as RGBA bytes, top row first, to path as an 8-bit RGB

@@ -1,5 +1,5 @@
 #define GL_GLEXT_PROTOTYPES
-#include "platform/picture_framebuffer.h"
+#include "platform/shared/picture_framebuffer.h"
 
 #include <GL/glext.h>
 

@@ -1,7 +1,7 @@
 // The music as heard is the music handed to the output, less its latency. Between hand-overs
 // it moves on at the wall clock's rate, but never past the frames handed over: an output that
 // runs dry holds the picture back rather than letting it run ahead of the sound.
-#include "platform/audio_clock.h"
+#include "platform/shared/audio_clock.h"
 
 #include <algorithm>
 
