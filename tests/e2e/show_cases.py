@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The real vellmora as a viewer meets it, each case on an X server of its own:
-show_cases.py --binary PATH --data DIR --shots DIR CASE"""
+show_cases.py --binary PATH --data DIR --shots DIR --interposer PATH CASE, or --list"""
 
 import argparse
 import os
@@ -12,11 +12,14 @@ import sys
 import tempfile
 import time
 
-from case_runner import run
-from screen import (FULL_SCREENS, PART_LATENESS, ExpectedScreen, PartWatcher, logo_picture,
+from busy_loops import timing
+from case_runner import Case, run
+from damages import DAMAGES
+from part_runs import full_run, stop_during
+from screen import (FULL_SCREENS, PICTURE_RECT, ExpectedScreen, logo_picture, logo_screen,
                     part_recognisers, shows_orbit, wait_logo, watch_parts)
-from show_facts import ERROR_CAPTION, PARTS, QUESTION, SETUP_FAILED, SHOW_MS
-from show_process import DAMAGES, TONE_SECONDS, Show
+from show_facts import ERROR_CAPTION, PART_STARTS, PARTS, PICTURE, QUESTION, SETUP_FAILED, SHOW_MS
+from show_process import TONE_SECONDS, Show
 from viewer import STOPS, answer, dismiss, show_window
 from x_server import ROOT_COLOUR, XServer, wait_for
 
@@ -59,13 +62,12 @@ RESTORED_IN_SILENCE = "display mode restored: sound output closed, music stopped
 
 def case_window_escape(args):
     """No: a 640 x 480 window at the screen's top-left corner, the cursor shown; Escape: 0."""
-    expected = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
     with XServer(800, 600) as x, Show(args, x.name) as show:
         window = show_window(x, answer(x, "Escape", args.shot("question")))
-        assert (window.x, window.y, window.width, window.height) == (0, 0, 640, 480), window
-        frame = wait_logo(x, expected)
+        assert (window.x, window.y, window.width, window.height) == PICTURE_RECT, window
+        frame = wait_logo(x, logo_screen(args.data))
         frame.save_png(args.shot("window"))
-        for corner in ((640, 0), (799, 0), (0, 480), (799, 599)):
+        for corner in ((PICTURE[0], 0), (799, 0), (0, PICTURE[1]), (799, 599)):
             assert frame.pixel(*corner) == ROOT_COLOUR, f"screen at {corner} is covered"
         assert x.cursor_visible(), "the cursor is hidden in a window"
         x.press(window, "Escape")
@@ -79,14 +81,9 @@ def stop_case(stop, part):
         """Stopped during the part, once a screenshot shows it after all the earlier parts in
         their order: status 0."""
         recognisers = part_recognisers(args)
-        with XServer(640, 480) as x, Show(args, x.name) as show:
+        with XServer(*PICTURE) as x, Show(args, x.name) as show:
             window = show_window(x, answer(x, "Escape"))
-            frame, seen = watch_parts(x, recognisers, part, args.shot("last"))
-            frame.save_png(args.shot(part))
-            STOPS[stop](x, window)
-            assert show.wait() == 0, show.stderr_lines()
-            assert show.stderr_lines() == [], show.stderr_lines()
-            assert seen == list(PARTS[:PARTS.index(part) + 1]), f"parts seen: {seen}"
+            stop_during(x, show, recognisers, part, args.shot, lambda: STOPS[stop](x, window))
     return case
 
 
@@ -119,10 +116,10 @@ def check_setup_failure(args, settings, texts, key, why):
     go to standard error instead, after the line that says why."""
     full_screen = key == "Return"
     boxes = ["Vellmora"] + [ERROR_CAPTION] * len(texts)
-    with XServer(*((1024, 768) if full_screen else (640, 480))) as x, \
+    with XServer(*((1024, 768) if full_screen else PICTURE)) as x, \
             Show(args, x.name, **settings) as show:
         if full_screen:
-            x.add_mode(640, 480)
+            x.add_mode(*PICTURE)
         answer(x, key)
         # Every box bears the same caption: the next one is the one on screen once the last
         # has closed.
@@ -193,13 +190,12 @@ def full_screen_mode_case(ending):
         part's picture that cannot be loaded, the display's own mode again and the cursor
         shown, the music stopped before."""
         damaged, stop, status, errors, calls = FULL_SCREEN_ENDINGS[ending]
-        expected = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
         with XServer(1024, 768) as x, Show(args, x.name, damaged=damaged) as show:
-            x.add_mode(640, 480)
+            x.add_mode(*PICTURE)
             assert x.mode() == ((1024, 768),) * 2 and x.cursor_visible()
             window = show_window(x, answer(x, "Return"))
-            wait_logo(x, expected).save_png(args.shot("logo"))
-            assert x.mode() == ((640, 480),) * 2, f"the display shows {x.mode()}"
+            wait_logo(x, logo_screen(args.data)).save_png(args.shot("logo"))
+            assert x.mode() == (PICTURE,) * 2, f"the display shows {x.mode()}"
             assert not x.cursor_visible(), "the cursor is shown in full screen"
             if stop in STOPS:
                 STOPS[stop](x, window)
@@ -233,7 +229,7 @@ def damaged_part_data_case(name):
         """A file of the intro missing, cut short or replaced by garbage of the same size: the
         file named on standard error, with the reason where its loader gives one, and status
         1, from inside the show, whose window was shown before its first frame."""
-        with XServer(640, 480) as x:
+        with XServer(*PICTURE) as x:
             for damage in DAMAGES:
                 with Show(args, x.name, damaged={name: damage}) as show:
                     answer(x, "Escape")
@@ -252,34 +248,25 @@ def damaged_part_data_case(name):
 
 def case_damaged_music(args):
     """The music replaced by garbage of the same size (missing-music takes it away): no stream
-    can be made of it, which shows that box and ends with status 2. Cut short, the file depends
-    on where the cut falls: either the same box, or the music plays what it can and the show
-    runs on, to the logo after the tone's end and until Escape, status 0."""
+    can be made of it, which shows that box and ends with status 2. Cut to its first half, the
+    tone is still a stream: no box, the music plays what is left of it and the show runs on to
+    the logo and until Escape, status 0."""
     check_setup_failure(args, {"damaged": {"music.mp3": "garbage"}},
                         ("Error creating file stream from disk.",), "Escape",
                         r"vellmora: cannot play data/music\.mp3: .+")
-    expected = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
-    with XServer(640, 480) as x, Show(args, x.name, damaged={"music.mp3": "truncated"}) as show:
-        question = answer(x, "Escape")
-        top = x.wait_window("the error box or the show's window",
-                            lambda w: w.name == ERROR_CAPTION or
-                            (w.name == "Vellmora" and w.window.id != question.window.id))
-        if top.name == ERROR_CAPTION:
-            x.grab().save_png(args.shot("truncated-box"))
-            x.press(top, "Return")
-            assert show.wait() == SETUP_FAILED, show.stderr_lines()
-            print("truncated music: the box")
-            return
-        wait_logo(x, expected).save_png(args.shot("truncated-show"))
-        x.press(top, "Escape")
+    with XServer(*PICTURE) as x, Show(args, x.name, damaged={"music.mp3": "truncated"}) as show:
+        window = show_window(x, answer(x, "Escape"))
+        wait_logo(x, logo_screen(args.data)).save_png(args.shot("truncated-show"))
+        x.press(window, "Escape")
         assert show.wait() == 0, show.stderr_lines()
-        print("truncated music: the show ran on")
+        x.note_events()
+        assert x.mapped_names == ["Vellmora"] * 2, \
+            f"the question and the show's window alone: {x.mapped_names}"
 
 
 def case_no_data_folder(args):
     """Started from a folder without data/, the show plays from the build's own data, also
     through a symlink to the executable; the options answer the question in advance."""
-    expected = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
     link_dir = tempfile.mkdtemp(prefix="vellmora-e2e-link-")
     try:
         link = os.path.join(link_dir, "vellmora")
@@ -289,9 +276,9 @@ def case_no_data_folder(args):
             with XServer(800, 600) as x, Show(run, x.name, options=["--window"],
                                               with_data=False) as show:
                 window = x.wait_window("the show's window", lambda w: w.name == "Vellmora")
-                frame = wait_logo(x, expected)
+                frame = wait_logo(x, logo_screen(args.data))
                 frame.save_png(args.shot("link" if binary == link else "window"))
-                assert (window.x, window.y, window.width, window.height) == (0, 0, 640, 480)
+                assert (window.x, window.y, window.width, window.height) == PICTURE_RECT
                 x.press(window, "Escape")
                 assert show.wait() == 0, show.stderr_lines()
                 assert show.stderr_lines() == [], show.stderr_lines()
@@ -303,10 +290,9 @@ def case_no_data_folder(args):
 
 def case_full_screen_option(args):
     """--fullscreen: no question, the picture covers the display; Escape: 0."""
-    expected = ExpectedScreen(logo_picture(args.data), FULL_SCREENS["640x480"], (0, 0, 640, 480))
-    with XServer(640, 480) as x, Show(args, x.name, options=["--fullscreen"]) as show:
+    with XServer(*PICTURE) as x, Show(args, x.name, options=["--fullscreen"]) as show:
         window = x.wait_window("the show's window", lambda w: w.name == "Vellmora")
-        wait_logo(x, expected).save_png(args.shot("screen"))
+        wait_logo(x, logo_screen(args.data, FULL_SCREENS["640x480"])).save_png(args.shot("screen"))
         assert not x.cursor_visible(), "the cursor is shown in full screen"
         x.press(window, "Escape")
         assert show.wait() == 0, show.stderr_lines()
@@ -329,7 +315,7 @@ COMMAND_LINES = [
 def case_command_line(args):
     """--help and --version answer on standard output with 0; anything else is a usage error
     with 2; none of them opens a window."""
-    with XServer(640, 480) as x:
+    with XServer(*PICTURE) as x:
         for options, status, first_line, errors in COMMAND_LINES:
             with Show(args, x.name, options=options) as show:
                 assert show.wait() == status, (options, show.stderr_lines())
@@ -348,16 +334,16 @@ def case_pointer_stream(args):
     the first screenshot of the logo the intro still hands over to the orbit part on time, and
     Escape still ends the show. The stream's rate is printed, not judged: it depends on the
     machine's load."""
-    expected = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
-    with XServer(640, 480) as x, Show(args, x.name) as show:
+    with XServer(*PICTURE) as x, Show(args, x.name) as show:
         window = show_window(x, answer(x, "Escape"))
-        with x.pointer_stream(window) as stream:
-            wait_logo(x, expected)
+        with x.pointer_stream(window) as stream, timing(show) as load:
+            wait_logo(x, logo_screen(args.data))
             logo = time.monotonic()
             frame, _ = watch_parts(x, {"orbit": shows_orbit}, "orbit", args.shot("last"),
                                    pause=0.1)
             orbit = time.monotonic() - logo
             frame.save_png(args.shot("orbit"))
+            load.take()
             x.press(window, "Escape")
             assert show.wait() == 0, show.stderr_lines()
         print(f"pointer stream: {stream.events} motion events in {stream.seconds:.1f} s, "
@@ -372,21 +358,9 @@ def case_full_run(args):
     """Left alone, the show plays its four parts in their order, each recognised on a
     screenshot, and ends by itself with 0, not before the parts' total length."""
     recognisers = part_recognisers(args)
-    with XServer(640, 480) as x, Show(args, x.name) as show:
+    with XServer(*PICTURE) as x, Show(args, x.name) as show:
         answer(x, "Escape")
-        watcher = PartWatcher(x, recognisers)
-
-        def ended():
-            watcher.look()
-            return show.process.poll() is not None
-
-        watcher.wait("the show's end", ended, SHOW_MS / 1000 + PART_LATENESS, 0.5,
-                     args.shot("last"))
-        for part, frame in watcher.first_frames.items():
-            frame.save_png(args.shot(part))
-        assert show.wait() == 0, show.stderr_lines()
-        assert time.monotonic() - show.started >= SHOW_MS / 1000, "the show ended early"
-        assert watcher.seen == list(PARTS), f"parts seen: {watcher.seen}"
+        full_run(x, show, recognisers, args.shot)
 
 
 # The sound output's format: 44100 frames a second of two signed 16-bit samples.
@@ -408,7 +382,7 @@ def sounding_tenths(raw):
 def case_music_once(args):
     """On a sound output that writes to a file, the music is heard once: the tone for its
     length, then silence as long again, not the tone anew; Escape still ends the show with 0."""
-    with XServer(640, 480) as x, Show(args, x.name, audio_driver="disk",
+    with XServer(*PICTURE) as x, Show(args, x.name, audio_driver="disk",
                                       env={"SDL_DISKAUDIOFILE": "sound.raw"}) as show:
         window = show_window(x, answer(x, "Escape"))
         sound = os.path.join(show.dir, "sound.raw")
@@ -429,22 +403,40 @@ def case_music_once(args):
     assert len(loud) - 1 - end >= 10 * TONE_SECONDS, f"silence only after tenth {end}"
 
 
+def e2e_case(case, serial=False):
+    """A case for ctest, with the interposer preloaded into its shows."""
+    return Case(case, 180, "e2e", serial=serial, interposer=True)
+
+
+def timeline_case(case, seconds):
+    """A case whose length follows the show's timeline: seconds, about how long it runs.
+    ctest's limit is twice that plus a minute. The long runs go first, so that ctest -j
+    spreads them over its slots."""
+    return Case(case, seconds * 2 + 60, "e2e", cost=seconds, interposer=True)
+
+
 CASES = {
-    "window-escape": case_window_escape,
-    **{f"{stop}-during-{part}": stop_case(stop, part) for stop in STOPS for part in PARTS},
-    **{f"full-screen-{screen}": full_screen_case(screen) for screen in FULL_SCREENS},
-    **{f"full-screen-mode-{ending}": full_screen_mode_case(ending)
+    "window-escape": e2e_case(case_window_escape),
+    **{f"full-screen-{screen}": e2e_case(full_screen_case(screen)) for screen in FULL_SCREENS},
+    **{f"full-screen-mode-{ending}": e2e_case(full_screen_mode_case(ending))
        for ending in FULL_SCREEN_ENDINGS},
-    **{name: failure_case(name) for name in FAILURES},
-    "no-display": case_no_display,
-    "no-data-folder": case_no_data_folder,
-    "full-screen-option": case_full_screen_option,
-    "command-line": case_command_line,
-    **{f"damaged-{name}": damaged_part_data_case(name) for name in ("intro.bmp", "font.sff")},
-    "damaged-music.mp3": case_damaged_music,
-    "pointer-stream": case_pointer_stream,
-    "full-run": case_full_run,
-    "music-once": case_music_once,
+    **{name: e2e_case(failure_case(name)) for name in FAILURES},
+    "no-display": e2e_case(case_no_display),
+    "no-data-folder": e2e_case(case_no_data_folder),
+    "full-screen-option": e2e_case(case_full_screen_option),
+    "command-line": e2e_case(case_command_line),
+    **{f"damaged-{name}": e2e_case(damaged_part_data_case(name))
+       for name in ("intro.bmp", "font.sff")},
+    "damaged-music.mp3": e2e_case(case_damaged_music),
+    # It times the orbit part's arrival, which the load of a case beside it would delay: it
+    # runs alone.
+    "pointer-stream": e2e_case(case_pointer_stream, serial=True),
+    "music-once": e2e_case(case_music_once),
+    # Stopped some ten seconds into each part: the later the part, the longer the run.
+    **{f"{stop}-during-{part}": timeline_case(stop_case(stop, part), int(PART_STARTS[part]) + 10)
+       for part in PARTS for stop in STOPS},
+    # Left alone, the show runs all its parts plus their load times.
+    "full-run": timeline_case(case_full_run, (SHOW_MS + 999) // 1000 + 3),
 }
 
 

@@ -14,7 +14,8 @@ import subprocess
 import sys
 import tempfile
 
-from screen import ExpectedScreen, logo_picture, wait_logo
+from screen import logo_screen, wait_logo
+from show_process import Show
 from x_server import XServer
 
 PACKAGE = "vellmora"
@@ -57,29 +58,16 @@ def check_package(deb):
 def play_installed(shots):
     """vellmora --window from a folder without data/: the logo texel for texel from the
     installed data; Escape: 0."""
-    expected = ExpectedScreen(logo_picture(DATA), (0, 0, 640, 480), (0, 0, 640, 480))
-    folder = tempfile.mkdtemp(prefix="vellmora-installed-")
-    try:
-        with XServer(800, 600) as x:
-            env = dict(ENV, DISPLAY=x.name)
-            show = subprocess.Popen(["vellmora", "--window"], cwd=folder, env=env,
-                                    stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-            try:
-                window = x.wait_window("the show's window", lambda w: w.name == "Vellmora")
-                frame = wait_logo(x, expected)
-                frame.save_png(os.path.join(shots, "installed-window.png"))
-                x.press(window, "Escape")
-                status = show.wait(timeout=60)
-                errors = show.stderr.read()
-                assert status == 0, f"status {status}: {errors}"
-                assert errors == "", errors
-            finally:
-                if show.poll() is None:
-                    show.kill()
-                    show.wait()
-        assert os.listdir(folder) == [], f"the show wrote {os.listdir(folder)}"
-    finally:
-        shutil.rmtree(folder)
+    installed_show = argparse.Namespace(binary="vellmora", data=DATA)
+    with XServer(800, 600) as x, Show(installed_show, x.name, options=["--window"],
+                                      with_data=False, env={"PATH": ENV["PATH"]}) as show:
+        window = x.wait_window("the show's window", lambda w: w.name == "Vellmora")
+        frame = wait_logo(x, logo_screen(DATA))
+        frame.save_png(os.path.join(shots, "installed-window.png"))
+        x.press(window, "Escape")
+        assert show.wait() == 0, show.stderr_lines()
+        assert show.stderr_lines() == [], show.stderr_lines()
+        assert show.written() == [], f"the show wrote {show.written()}"
 
 
 def capture_installed(shots):

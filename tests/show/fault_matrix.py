@@ -12,20 +12,14 @@ may take a few times its share of it."""
 import argparse
 import concurrent.futures
 import os
-import random
 import subprocess
 import statistics
 import sys
 import tempfile
 import time
 
+from damages import DAMAGES, damage_file
 from show_facts import DATA_FILES
-
-DAMAGES = {
-    "missing": lambda raw, name: None,
-    "truncated": lambda raw, name: raw[:len(raw) // 2],
-    "garbage": lambda raw, name: random.Random("garbage " + name).randbytes(len(raw)),
-}
 
 # What each loader makes of each damage: "stops" or "runs"; "n/a" where the check opens no such
 # file, so that the run could not fail.
@@ -53,14 +47,9 @@ def damaged_show(data, name, damage):
         if other.startswith("."):
             continue
         target = os.path.join(root, "data", other)
-        if other != name:
-            os.symlink(os.path.join(data, other), target)
-            continue
-        with open(os.path.join(data, name), "rb") as f:
-            content = DAMAGES[damage](f.read(), name)
-        if content is not None:
-            with open(target, "wb") as f:
-                f.write(content)
+        os.symlink(os.path.join(data, other), target)
+        if other == name:
+            damage_file(target, damage)
     return root
 
 

@@ -9,9 +9,9 @@ import subprocess
 
 import numpy
 
+from show_facts import PICTURE
 from sound_server import RATE, SINK
 
-PICTURE_SIZE = (640, 480)
 SMALL = (160, 120)  # the recorded picture, scaled down: brightness is all that is read
 FPS = 30
 CORRELATION_RATE = 11025
@@ -24,7 +24,7 @@ class Recording:
     def __init__(self, x, sound, directory):
         self.path = os.path.join(directory, "recording.nut")
         self.log = open(os.path.join(directory, "ffmpeg.log"), "w+")
-        w, h = PICTURE_SIZE
+        w, h = PICTURE
         self.process = subprocess.Popen(
             ["ffmpeg", "-loglevel", "error", "-y",
              "-thread_queue_size", "1024", "-f", "pulse", "-sample_rate", str(RATE), "-channels", "2", "-fragment_size", "4096",

@@ -11,10 +11,14 @@ from x_server import Timeout, wait_for
 # times, its fade-in, the pace of screenshots on a busy machine.
 PART_LATENESS = 30
 
+# The picture at the screen's top-left corner, as a window or a display of its size shows it:
+# left, top, width, height.
+PICTURE_RECT = (0, 0) + PICTURE
+
 # Full screen on a display of this size: where the 640 x 480 picture lands (left, top, width,
 # height). 640 x 480 is the display's own mode; the others scale the picture to 4:3.
 FULL_SCREENS = {
-    "640x480": (0, 0, 640, 480),
+    "640x480": PICTURE_RECT,
     "1280x720": (160, 0, 960, 720),    # bars at the sides
     "1280x1024": (0, 32, 1280, 960),   # bars above and below
 }
@@ -93,6 +97,12 @@ class ExpectedScreen:
         return wrong
 
 
+def logo_screen(data_dir, rect=PICTURE_RECT):
+    """The logo texel for texel over rect (left, top, width, height) of the screen, a 640 x 480
+    area."""
+    return ExpectedScreen(logo_picture(data_dir), rect, rect)
+
+
 def wait_logo(x, expected):
     """The first screenshot that shows the intro's logo held between its fades, as expected."""
     def logo_shown():
@@ -134,7 +144,7 @@ def shows_credits(frame, step=2):
 def part_recognisers(args):
     """For each part, whether a 640 x 480 screenshot plainly shows it: no frame of a part
     boundary, and none of another part."""
-    logo = ExpectedScreen(logo_picture(args.data), (0, 0, 640, 480), (0, 0, 640, 480))
+    logo = logo_screen(args.data)
     return {
         "intro": lambda frame: not logo.mismatches(frame, limit=1),
         "orbit": shows_orbit,

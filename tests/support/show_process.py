@@ -2,12 +2,12 @@
 data it is given, its output kept, and everything removed again."""
 
 import os
-import random
 import shutil
 import subprocess
 import tempfile
 import time
 
+from damages import damage_file
 from x_server import start_child
 
 # The show's music in these cases: a tone, short so that it ends during the intro.
@@ -21,18 +21,10 @@ def make_tone(path):
                     path], check=True, timeout=60)
 
 
-# Ways a data file is damaged: what is left of its bytes, None for a file that is missing.
-DAMAGES = {
-    "missing": lambda raw: None,
-    "truncated": lambda raw: raw[:len(raw) // 2],
-    "garbage": lambda raw: random.Random(len(raw)).randbytes(len(raw)),  # of the same size
-}
-
-
 class Show:
     """vellmora started with options in a scratch directory whose data/ holds the generated
     data files and, as data/music.mp3, a short tone of the test's own unless tone is false;
-    damaged maps file names to DAMAGES. Without data, the directory is empty. With
+    damaged maps file names to damages.DAMAGES. Without data, the directory is empty. With
     args.interposer, the library that interposer.cpp builds is preloaded into the show: failing
     names the call of SDL or SDL_mixer it makes fail. env holds further environment settings,
     applied last."""
@@ -61,13 +53,7 @@ class Show:
         if tone:
             make_tone(os.path.join(data, "music.mp3"))
         for name, damage in damaged.items():
-            path = os.path.join(data, name)
-            with open(path, "rb") as original:
-                left = DAMAGES[damage](original.read())
-            os.remove(path)
-            if left is not None:
-                with open(path, "wb") as out:
-                    out.write(left)
+            damage_file(os.path.join(data, name), damage)
 
     def _start(self, args, display, audio_driver, video_driver, failing, extra_env, options):
         env = dict(os.environ, SDL_AUDIODRIVER=audio_driver)
@@ -91,6 +77,7 @@ class Show:
         """Starts the command in the show's folder, its output kept."""
         self.output = open(os.path.join(self.dir, "stdout.txt"), "w+")
         self.errors = open(os.path.join(self.dir, "stderr.txt"), "w+")
+        self.before = set(os.listdir(self.dir))
         self.started = time.monotonic()
         self.process = start_child(command, cwd=self.dir, env=env, stdin=subprocess.DEVNULL,
                                    stdout=self.output, stderr=self.errors)
@@ -106,6 +93,10 @@ class Show:
     def stdout_lines(self):
         self.output.seek(0)
         return self.output.read().splitlines()
+
+    def written(self):
+        """What the show wrote into its folder: anything but what was there before it started."""
+        return sorted(set(os.listdir(self.dir)) - self.before)
 
     def __enter__(self):
         return self

@@ -1,9 +1,18 @@
-"""How far the picture and the music as heard lie apart in a recording of both."""
+"""How far the picture and the music as heard lie apart in a recording of both, made while the
+show plays from its window's appearance past the orbit part's fade-in."""
+
+import contextlib
+import os
+import tempfile
+import time
 
 import numpy
 
-from recording import RATE, decode, ramp_zero, silent_gaps, where_heard
+from busy_loops import timing
+from recording import RATE, Recording, decode, ramp_zero, silent_gaps, where_heard
+from screen import shows_orbit
 from show_facts import PART_LENGTH_MS
+from x_server import wait_for
 
 # Picture and sound may be this far apart before a case fails: on a shared, busy machine a
 # recording's timing wanders by tens of milliseconds, so the figures printed say more.
@@ -55,3 +64,56 @@ def offsets(recording, music_path, shown_at, shortest_gap_ms=3):
         "orbit's first frame vs music at 7 s": (orbit_in - music_7s) * 1000,
         "music heard at 7 s after its start": (music_7s - music_start) * 1000,
     }, gaps, pictures_per_second
+
+
+class SyncRun:
+    """A show played with its picture and sound recorded; once the recording has stopped, the
+    offsets between them: figures, gaps and pictures_per_second as offsets() gives them."""
+
+    def __init__(self):
+        self.shown_at = self.show = self.load = None
+        self.figures = self.gaps = self.pictures_per_second = None
+
+    @contextlib.contextmanager
+    def shown(self, show):
+        """Marks the moment the show's window is up, from which its picture and sound are
+        looked for, and measures the show's load from there."""
+        self.shown_at, self.show = time.time(), show
+        with timing(show) as self.load:
+            yield
+
+    def play_past_orbit(self, x, window, played_s=0):
+        """Lets the show play until the orbit part has faded in, and a second more (a busy
+        machine gets there late), or for played_s seconds from its window's appearance if
+        that is later; takes its load; Escape on window then ends it with 0."""
+        wait_for("the orbit part", lambda: shows_orbit(x.grab()), 60, pause=0.5)
+        time.sleep(max(1, self.shown_at + played_s - time.time()))
+        self.load.take()
+        x.press(window, "Escape")
+        assert self.show.wait() == 0, self.show.stderr_lines()
+
+    def print_figures(self):
+        for name, ms in self.figures.items():
+            print(f"  {name}: {ms:+.1f} ms")
+
+    def check(self, *names):
+        """The offsets named, each within LARGEST_OFFSET_MS."""
+        for name in names:
+            assert abs(self.figures[name]) <= LARGEST_OFFSET_MS, \
+                f"{name}: {self.figures[name]:+.1f} ms"
+
+
+@contextlib.contextmanager
+def recorded(x, sound, data, shortest_gap_ms=3):
+    """The X server's screen and the sound server's sink recorded from before the show starts,
+    for a SyncRun; the offsets are found in the recording once it has stopped, with the silent
+    gaps of shortest_gap_ms or longer."""
+    run = SyncRun()
+    with tempfile.TemporaryDirectory(prefix="vellmora-recording-") as directory:
+        with Recording(x, sound, directory) as recording:
+            # The sink's monitor delivers its first sound a second or two after the recording
+            # starts, and ffmpeg grabs no picture until then.
+            time.sleep(3)
+            yield run
+        run.figures, run.gaps, run.pictures_per_second = offsets(
+            recording, os.path.join(data, "music.mp3"), run.shown_at, shortest_gap_ms)
