@@ -87,7 +87,10 @@ void platformSwapBuffers(PlatformWindow* window);
 enum PlatformMessageKind {
     platformNoMessage,
     platformQuitMessage,   // posted by platformPostQuitMessage; quitCode is its value
-    platformCloseMessage,  // the viewer or the window manager asks the window to close
+    // The viewer or the window manager asks the window to close, where the host leaves the
+    // answer to the shell. Windows' window procedure posts the quit message itself, since a
+    // message posted to the thread is lost while a modal loop of Windows' own runs.
+    platformCloseMessage,
     platformOtherMessage,  // everything else; the platform has already done its default handling
 };
 struct PlatformMessage {
