@@ -39,7 +39,8 @@ HWND hwnd(PlatformWindow* window) { return reinterpret_cast<HWND>(window); }
 // The window procedure: a close request posts the quit message and leaves the window in place;
 // everything else gets the default handling. The quit message is posted here rather than by the
 // shell: while Windows runs a modal loop of its own (the caption dragged, the system menu
-// open), a message posted to the thread is lost, while the quit message waits in the queue.
+// open), a message posted to the thread is dispatched to no window and lost, while a modal loop
+// that meets the quit message ends and posts it again.
 LRESULT CALLBACK appWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) {
         PostQuitMessage(0);
