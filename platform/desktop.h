@@ -24,7 +24,8 @@ using PlatformGLContext = void*;
 
 // Called first, before anything is printed: standard output and standard error reach the
 // viewer's console even where the process was given none (a Windows program started from a
-// command prompt writes to that prompt's console); nothing to do where they already do.
+// command prompt writes to that prompt's console), and standard error's lines show there in
+// any language (Windows' console takes them as UTF-16); nothing to do where they already do.
 void platformAttachConsole();
 
 // Message boxes. Without a display, a box prints "caption: text" on standard error instead.
@@ -50,7 +51,8 @@ int platformEnterFullScreen();
 void platformRestoreDisplayMode(PlatformWindow* window);
 
 // A hidden, fixed-size OpenGL window: a 640 x 480 client area with its outer top-left corner at
-// the screen's (0, 0), or covering the screen after platformEnterFullScreen. Its pixel format
+// the screen's (0, 0) (on Windows, scaled with the display's pixels per inch), or covering the
+// screen after platformEnterFullScreen. Its pixel format
 // (RGB 8-8-8, no alpha, depth 16, no stencil, double-buffered, compatibility profile) is fixed
 // when it is created where X11 ties a visual to a window for its whole life, and afterwards
 // where Windows sets it (platformSetPixelFormat). Null on failure.
@@ -73,7 +75,8 @@ int platformSetPixelFormat(PlatformWindow* window, int format);
 // Rendering context. Null on failure.
 PlatformGLContext platformCreateGLContext(PlatformWindow* window);
 // Makes the context current on the window with vsync where the driver allows it; the show then
-// draws into a 640 x 480 area, a framebuffer of its own when the picture is scaled.
+// draws into an area of platformPictureSize, a framebuffer of its own when the picture is
+// scaled afterwards.
 // A null context releases the current one. 1 on success, 0 on failure.
 int platformMakeCurrent(PlatformWindow* window, PlatformGLContext context);
 // 1 on success, 0 on failure.
@@ -87,7 +90,10 @@ void platformSwapBuffers(PlatformWindow* window);
 enum PlatformMessageKind {
     platformNoMessage,
     platformQuitMessage,   // posted by platformPostQuitMessage; quitCode is its value
-    platformCloseMessage,  // the viewer or the window manager asks the window to close
+    // The viewer or the window manager asks the window to close, where the host leaves the
+    // answer to the shell. Windows' window procedure posts the quit message itself, since a
+    // message posted to the thread is lost while a modal loop of Windows' own runs.
+    platformCloseMessage,
     platformOtherMessage,  // everything else; the platform has already done its default handling
 };
 struct PlatformMessage {

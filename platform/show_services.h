@@ -15,7 +15,8 @@
 // Milliseconds since an arbitrary origin, unsigned 32-bit, wrapping modulo 2^32.
 uint32_t platformMilliseconds();
 
-// Non-zero when Escape is down now or has been pressed since the previous call.
+// Non-zero when Escape is down now or has been pressed since the previous call, in the show's
+// window: a key pressed elsewhere, or before the show's window was shown, does not count.
 int platformEscapePressed();
 
 // The live show's picture in pixels, and the space of the show's own coordinates at any size.

@@ -1,6 +1,6 @@
 // The desktop host on Windows, over Win32 and WGL themselves: the window class, the display mode,
 // the window, the pixel format and the WGL context, the buffer swap, the message queue, the
-// cursor, and the show's clock and Escape key. No SDL.
+// cursor, the display kept awake, and the show's clock and Escape key. No SDL.
 #include "platform/desktop.h"
 
 #include <windows.h>
@@ -11,15 +11,15 @@
 
 #include "platform/shared/load_failure.h"
 #include "platform/show_services.h"
+#include "platform/win32/console_lines.h"
 #include "platform/win32/host_failure.h"
 #include "platform/win32/music_clock.h"
 
 namespace {
 
 constexpr char className[] = "Vellmora";
-// Posted to the thread when the window is asked to close; the shell answers it with the quit
-// message, since the window procedure is the host's.
-constexpr UINT closeRequest = WM_APP + 1;
+// The exe's icon among its resources (vellmora.rc.in).
+constexpr WORD iconResource = 1;
 
 struct WindowsHost {
     HINSTANCE instance;
@@ -27,6 +27,7 @@ struct WindowsHost {
     HDC deviceContext;  // the window's own (CS_OWNDC), taken once
     int fullScreen;     // the display mode was changed for the window
     PIXELFORMATDESCRIPTOR pixelFormat;
+    SIZE picture = {pictureWidth, pictureHeight};  // the client area, which the show fills
     const char* failure;
     char failureText[512];
 };
@@ -35,11 +36,14 @@ WindowsHost host;
 
 HWND hwnd(PlatformWindow* window) { return reinterpret_cast<HWND>(window); }
 
-// The window procedure: a close request posts the quit message (through the shell) and
-// leaves the window in place; everything else gets the default handling.
+// The window procedure: a close request posts the quit message and leaves the window in place;
+// everything else gets the default handling. The quit message is posted here rather than by the
+// shell: while Windows runs a modal loop of its own (the caption dragged, the system menu
+// open), a message posted to the thread is dispatched to no window and lost, while a modal loop
+// that meets the quit message ends and posts it again.
 LRESULT CALLBACK appWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) {
-        PostThreadMessageA(GetCurrentThreadId(), closeRequest, 0, 0);
+        PostQuitMessage(0);
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -67,6 +71,48 @@ const char* displayChangeFailure(LONG result) {
         default:
             return "the display mode could not be changed (ChangeDisplaySettingsA)";
     }
+}
+
+// The pixels per inch that Windows gives the window, or the system's before there is one. The
+// exe declares itself aware of them (vellmora.manifest.in), so Windows does not enlarge its
+// window: the window grows with the display's scale itself. GetDpiForWindow and GetDpiForSystem
+// came with Windows 10; before them, the screen's device context gives the system's.
+UINT displayDpi(HWND window) {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    using WindowDpi = UINT(WINAPI*)(HWND);
+    using SystemDpi = UINT(WINAPI*)();
+    const auto forWindow = reinterpret_cast<WindowDpi>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+    if (window && forWindow) return forWindow(window);
+    const auto forSystem = reinterpret_cast<SystemDpi>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForSystem")));
+    if (forSystem) return forSystem();
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return static_cast<UINT>(dpi);
+}
+
+// The picture in a window: 640 x 480 at Windows' 96 pixels per inch, scaled with the display.
+SIZE windowPicture(UINT dpi) {
+    return {MulDiv(pictureWidth, static_cast<int>(dpi), 96),
+            MulDiv(pictureHeight, static_cast<int>(dpi), 96)};
+}
+
+// Gives the window a client area of that size, its frame as Windows draws it around it.
+void fitClientArea(HWND window, SIZE client) {
+    RECT outer, inner;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &inner);
+    SetWindowPos(window, nullptr, 0, 0, client.cx + (outer.right - outer.left) - inner.right,
+                 client.cy + (outer.bottom - outer.top) - inner.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// While the show plays, neither the display nor the machine may sleep; afterwards they may again.
+void keepAwake(int awake) {
+    SetThreadExecutionState(awake ? ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED
+                                  : ES_CONTINUOUS);
 }
 
 }  // namespace
@@ -103,19 +149,24 @@ const char* platformDataAdvice() {
 
 int platformRegisterWindowClass() {
     host.instance = GetModuleHandleA(nullptr);
-    WNDCLASSA windowClass{};
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
     windowClass.lpfnWndProc = appWindowProc;
     windowClass.cbClsExtra = 0;
     windowClass.cbWndExtra = 0;
     windowClass.hInstance = host.instance;
-    windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    // The taskbar and Alt+Tab show the class's icons: the exe's own, at both sizes.
+    windowClass.hIcon = LoadIconA(host.instance, MAKEINTRESOURCEA(iconResource));
+    windowClass.hIconSm = static_cast<HICON>(
+        LoadImageA(host.instance, MAKEINTRESOURCEA(iconResource), IMAGE_ICON,
+                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = nullptr;
     windowClass.lpszMenuName = nullptr;
     windowClass.lpszClassName = className;
-    if (RegisterClassA(&windowClass)) return 1;
-    setHostFailureFromLastError("RegisterClassA");
+    if (RegisterClassExA(&windowClass)) return 1;
+    setHostFailureFromLastError("RegisterClassExA");
     return 0;
 }
 
@@ -147,7 +198,10 @@ PlatformWindow* platformCreateWindow(const char* title, int fullScreen) {
     const DWORD style =
         fullScreen ? WS_POPUP : WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     const DWORD extendedStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
-    RECT area = {0, 0, pictureWidth, pictureHeight};
+    // Full screen shows the picture at the display mode's own size.
+    host.picture =
+        fullScreen ? SIZE{pictureWidth, pictureHeight} : windowPicture(displayDpi(nullptr));
+    RECT area = {0, 0, host.picture.cx, host.picture.cy};
     AdjustWindowRectEx(&area, style, FALSE, extendedStyle);
     HWND window = CreateWindowExA(extendedStyle, className, title, style, 0, 0,
                                   area.right - area.left, area.bottom - area.top, nullptr,
@@ -157,6 +211,12 @@ PlatformWindow* platformCreateWindow(const char* title, int fullScreen) {
         // The shell unregisters the class; the display mode is this host's to give back.
         if (host.fullScreen) platformRestoreDisplayMode(nullptr);
         return nullptr;
+    }
+    // The display the window is on may have another scale than the system's.
+    const SIZE picture = windowPicture(displayDpi(window));
+    if (!fullScreen && (picture.cx != host.picture.cx || picture.cy != host.picture.cy)) {
+        host.picture = picture;
+        fitClientArea(window, picture);
     }
     host.window = window;
     host.deviceContext = GetDC(window);
@@ -168,9 +228,16 @@ void platformDestroyWindow(PlatformWindow* window) {
     DestroyWindow(hwnd(window));
     host.deviceContext = nullptr;
     host.window = nullptr;
+    keepAwake(0);
 }
 
-void platformShowWindow(PlatformWindow* window) { ShowWindow(hwnd(window), showCommand()); }
+// The show plays from here on: Escape pressed before (at the question, in another program) is
+// forgotten, and the display and the machine stay awake, though no key is pressed for minutes.
+void platformShowWindow(PlatformWindow* window) {
+    GetAsyncKeyState(VK_ESCAPE);
+    keepAwake(1);
+    ShowWindow(hwnd(window), showCommand());
+}
 void platformRaiseWindow(PlatformWindow* window) { SetForegroundWindow(hwnd(window)); }
 void platformFocusWindow(PlatformWindow* window) { SetFocus(hwnd(window)); }
 
@@ -225,10 +292,6 @@ int platformPeekMessage(PlatformMessage* message) {
         message->quitCode = static_cast<int>(taken.wParam);
         return 1;
     }
-    if (taken.message == closeRequest && taken.hwnd == nullptr) {
-        message->kind = platformCloseMessage;
-        return 1;
-    }
     TranslateMessage(&taken);
     DispatchMessageA(&taken);
     message->kind = platformOtherMessage;
@@ -239,11 +302,18 @@ void platformPostQuitMessage(int quitCode) { PostQuitMessage(quitCode); }
 
 uint32_t platformMilliseconds() { return musicClockMilliseconds(); }
 
-int platformEscapePressed() { return GetAsyncKeyState(VK_ESCAPE) != 0; }
+// GetAsyncKeyState reads the key wherever it is pressed on the desktop: only while the show's
+// window is in front does Escape count, down now or pressed since the previous call (a tap can
+// fall between two frames). Each call takes the press-since bit, in front or not, so a press in
+// another program is gone by the time the show's window is in front again.
+int platformEscapePressed() {
+    const SHORT state = GetAsyncKeyState(VK_ESCAPE);
+    return host.window != nullptr && GetForegroundWindow() == host.window && (state & 0x8001);
+}
 
 void platformPictureSize(int* width, int* height) {
-    *width = pictureWidth;
-    *height = pictureHeight;
+    *width = host.picture.cx;
+    *height = host.picture.cy;
 }
 
 namespace {
@@ -291,11 +361,13 @@ std::string platformExecutableFolder() {
 
 const char* platformProgramName() { return "vellmora"; }
 
-// The process ends at once: the display is given back its mode first; the output and the
-// feeder thread end with the process.
+// The process ends at once: its line is written out and the display is given back its mode
+// first; the feeder thread ends with the process.
 void platformExitOnLoadFailure(const char* path, const char* reason) {
     printLoadFailure(path, reason);
     std::fflush(stderr);
+    finishConsoleLines();
     if (host.fullScreen) ChangeDisplaySettingsA(nullptr, 0);
+    keepAwake(0);
     std::_Exit(1);
 }

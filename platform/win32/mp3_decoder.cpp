@@ -101,6 +101,15 @@ int convertBatch(Mp3Decoder* d) {
     return 1;
 }
 
+// Whether any codec the Audio Compression Manager knows takes MPEG Layer-3: Windows' N editions
+// come without one.
+int hasMp3Codec() {
+    ACMFORMATTAGDETAILSA details{};
+    details.cbStruct = sizeof details;
+    details.dwFormatTag = WAVE_FORMAT_MPEGLAYER3;
+    return acmFormatTagDetailsA(nullptr, &details, ACM_FORMATTAGDETAILSF_FORMATTAG) == 0;
+}
+
 }  // namespace
 
 int openMp3Decoder(Mp3Decoder* d, const char* path, const char** failure) {
@@ -145,7 +154,10 @@ int openMp3Decoder(Mp3Decoder* d, const char* path, const char** failure) {
     MPEGLAYER3WAVEFORMAT source = layer3Format(d->format);
     WAVEFORMATEX target = pcmFormat(d->format.channels);
     if (acmStreamOpen(&d->stream, nullptr, &source.wfx, &target, nullptr, 0, 0, 0) != 0) {
-        *failure = "the MPEG Layer-3 codec (acmStreamOpen) refuses the music's format";
+        *failure = hasMp3Codec()
+                       ? "the MPEG Layer-3 codec (acmStreamOpen) refuses the music's format"
+                       : "Windows has no MPEG Layer-3 codec (on its N editions, the Media "
+                         "Feature Pack brings it)";
         return 0;
     }
     DWORD decodedCapacity = 0;

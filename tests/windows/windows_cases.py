@@ -9,19 +9,23 @@ import glob
 import os
 import subprocess
 import sys
+import time
 import zipfile
+from xml.etree import ElementTree
 
 from busy_loops import BusyLoops
 from case_runner import Case, run
 from part_runs import full_run, stop_during
+from pe_resources import RT_MANIFEST, Executable
 from screen import logo_screen, part_recognisers, wait_logo
-from show_facts import DATA_FILES, ERROR_CAPTION, PARTS, PICTURE, QUESTION, SETUP_FAILED
+from show_facts import DATA_FILES, ERROR_CAPTION, LOGO_QUAD, PARTS, PICTURE, QUESTION, \
+    SETUP_FAILED
 from sound_server import PulseAudio
 from sync_offsets import recorded
 from viewer import answer, dismiss, show_window
 from wine import WineSession, WineShow
-from x_server import Timeout, XServer, wait_for
-from Xlib import X
+from x_server import ROOT_COLOUR, Timeout, XServer, wait_for
+from Xlib import X, Xatom
 from Xlib import error as xerror
 
 # The question box's default button, and No's mnemonic: Windows gives Escape no meaning in a
@@ -30,11 +34,11 @@ YES, NO = "Return", "n"
 
 
 @contextlib.contextmanager
-def windows_machine(screen, desktop=None, sink_options=""):
+def windows_machine(screen, desktop=None, sink_options="", dpi=96):
     """The X server of size screen, the sound server and the wineserver, in a virtual desktop
-    of size desktop or on the X screen itself."""
+    of size desktop or on the X screen itself, at dpi pixels per inch."""
     with PulseAudio(sink_options) as sound, XServer(*screen) as x, \
-            WineSession(os.environ["WINEPREFIX"], x, sound, desktop) as wine:
+            WineSession(os.environ["WINEPREFIX"], x, sound, desktop, dpi) as wine:
         yield x, sound, wine
 
 
@@ -50,8 +54,8 @@ def desktop_of_size(x, size):
 
 
 def in_desktop(x, desktop):
-    """The Windows windows the desktop shows, as (name, width, height): Wine gives each an X
-    window of its own, inside the desktop's."""
+    """The Windows windows the desktop shows, as (name, (left, top, width, height)) on the
+    screen: Wine gives each an X window of its own, inside the desktop's."""
     shown = []
     try:
         children = desktop.window.query_tree().children
@@ -60,16 +64,33 @@ def in_desktop(x, desktop):
     for child in children:
         try:
             if child.get_attributes().map_state == X.IsViewable:
-                geometry = child.get_geometry()
-                shown.append((x.window_name(child), geometry.width, geometry.height))
+                g = child.get_geometry()
+                shown.append((x.window_name(child),
+                              (desktop.x + g.x, desktop.y + g.y, g.width, g.height)))
         except xerror.XError:
             continue  # gone while we looked
     return shown
 
 
-def question_in_desktop(x, desktop):
-    return any(name == "Vellmora" and (width, height) != PICTURE
-               for name, width, height in in_desktop(x, desktop))
+def question_box(x, desktop):
+    """Where the full-screen question lies on the screen (left, top, width, height), or None
+    while the desktop does not show it."""
+    return next((area for name, area in in_desktop(x, desktop)
+                 if name == "Vellmora" and area[2:] != PICTURE), None)
+
+
+def question_drawn(x, desktop):
+    """Whether a screenshot shows the question box drawn: Wine maps the box's window before
+    it draws the desktop and the box, and the bare screen shows through until then."""
+    area = question_box(x, desktop)
+    if area is None:
+        return False
+    left, top, width, height = area
+    frame = x.grab()
+    samples = [frame.pixel(sx, sy) for sy in range(top, top + height, 4)
+               for sx in range(left, left + width, 4)
+               if sx < frame.width and sy < frame.height]
+    return samples and sum(sample == ROOT_COLOUR for sample in samples) < len(samples) // 20
 
 
 def answer_in_desktop(x, show, key, shot=None, tries=6):
@@ -77,16 +98,17 @@ def answer_in_desktop(x, show, key, shot=None, tries=6):
     window in front; the desktop's window. On a busy machine the box can be on the screen
     before it takes keys: the key is pressed again until the box has gone."""
     desktop = virtual_desktop(x)
-    wait_for("the full-screen question", lambda: question_in_desktop(x, desktop) or
+    wait_for("the full-screen question", lambda: question_box(x, desktop) or
              show.process.poll() is not None)
     assert show.process.poll() is None, \
         f"the show ended with {show.process.returncode} before it asked: {show.stderr_lines()}"
     if shot:
+        wait_for("the question drawn", lambda: question_drawn(x, desktop), 20)
         x.grab().save_png(shot)
     for attempt in range(tries):
         x.press(desktop, key)
         try:
-            wait_for("the question to close", lambda: not question_in_desktop(x, desktop), 5)
+            wait_for("the question to close", lambda: not question_box(x, desktop), 5)
             return desktop
         except Timeout:
             if attempt == tries - 1:
@@ -98,19 +120,51 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
-def client_area(window):
-    """Where the client area of a window lies on the screen (left, top, width, height): Wine
-    draws the frame of a window it manages itself, a border as wide on each side and below,
-    the caption above."""
-    border = (window.width - PICTURE[0]) // 2
-    return (window.x + border, window.y + window.height - PICTURE[1] - border) + PICTURE
+def client_area(window, size=PICTURE):
+    """Where the client area of size (width, height) of a window lies on the screen (left, top,
+    width, height): Wine draws the frame of a window it manages itself, a border as wide on
+    each side and below, the caption above."""
+    border = (window.width - size[0]) // 2
+    return (window.x + border, window.y + window.height - size[1] - border) + size
+
+
+def window_icons(x, window):
+    """The icons that Wine gives the taskbars of X from the window's own or its class's, as
+    {(width, height): ARGB values, rows top down}."""
+    atom = x.display.intern_atom("_NET_WM_ICON")
+    found = wait_for("the window's icons", lambda: window.window.get_full_property(
+        atom, Xatom.CARDINAL), 10)
+    values = [value & 0xFFFFFFFF for value in found.value]
+    icons = {}
+    while len(values) > 2:
+        width, height = values[:2]
+        icons[(width, height)] = values[2:2 + width * height]
+        values = values[2 + width * height:]
+    return icons
+
+
+# The exe's icon group among its resources (platform/win32/vellmora.rc.in).
+ICON_GROUP = 1
+
+# SetThreadExecutionState's states: the display and the machine kept awake until further
+# notice, while the show plays; then nothing kept awake any more.
+AWAKE, RELEASED = 0x80000003, 0x80000000
+
+
+def check_awake(show, end):
+    """The show kept the display and the machine awake while it played, and let them sleep
+    again when it ended (end: how)."""
+    states = show.awake_states()
+    assert states == [AWAKE, RELEASED], \
+        f"execution states {[hex(state) for state in states]}, ended by {end}"
 
 
 def case_window(args):
     """The question with its two buttons; No, by its key: a window whose outer corner is the
     screen's top-left, and a 640 x 480 client area under its caption that shows the logo texel
-    for texel; Escape: 0."""
-    with windows_machine((800, 600)) as (x, _, wine), WineShow(args, wine) as show:
+    for texel, the exe's icon for the taskbar; Escape: 0, the display kept awake until then."""
+    with windows_machine((800, 600)) as (x, _, wine), \
+            WineShow(args, wine, awake_trace=True) as show:
         x.wait_window("the full-screen question", lambda w: w.name == "Vellmora")
         texts = wine.window_texts("Vellmora")
         assert sorted(texts) == sorted([QUESTION, "&Yes", "&No"]), texts
@@ -122,6 +176,99 @@ def case_window(args):
         assert (window.x, window.y) == (0, 0), window
         left, top = client[0] - window.x, client[1] - window.y
         assert top > left, f"no caption above the client area: {window}"
+        # The taskbar's and Alt+Tab's icon: the exe's own, not Windows' default one.
+        icons, own = window_icons(x, window), Executable(args.binary).icons(ICON_GROUP)
+        print(f"window icons {sorted(icons)}, the exe's {sorted(own)}")
+        assert icons and all(icons[size] == own.get(size) for size in icons), \
+            f"the window's icons {sorted(icons)} are not the exe's"
+        x.press(window, "Escape")
+        assert show.wait() == 0, show.stderr_lines()
+        assert show.stderr_lines() == [], show.stderr_lines()
+        check_awake(show, "Escape")
+
+
+def show_window_of(x, question):
+    """The show's window once the question has gone, or None."""
+    return next((w for w in x.top_windows()
+                 if w.name == "Vellmora" and w.window.id != question.window.id), None)
+
+
+# How long the show is watched going on where a key must not stop it: many frames.
+KEEPS_PLAYING_S = 3
+
+
+def keeps_playing(show, what):
+    time.sleep(KEEPS_PLAYING_S)
+    assert show.process.poll() is None, \
+        f"the show ended with {show.process.returncode} after {what}: {show.stderr_lines()}"
+
+
+def case_escape_elsewhere(args):
+    """Escape is the show's window's: pressed at the question before the show, and in another
+    program while the show plays in its window, it does not stop the show; in the show's
+    window it does, with 0."""
+    with windows_machine((1024, 768)) as (x, _, wine), WineShow(args, wine) as show:
+        question = x.wait_window("the full-screen question", lambda w: w.name == "Vellmora")
+        # Windows gives Escape no meaning in a box without a Cancel button: the box stays. On
+        # a busy machine the box can be on the screen a moment before it takes keys.
+        time.sleep(1)
+        x.press(question, "Escape")
+        window = None
+        for _ in range(6):
+            x.press(question, NO)
+            with contextlib.suppress(Timeout):
+                window = wait_for("the show's window", lambda: show_window_of(x, question), 5)
+                break
+        assert window, "the question was not answered"
+        wait_logo(x, logo_screen(args.data, client_area(window)))
+        keeps_playing(show, "Escape at the question")
+        wine.start_program(["notepad"])
+        notepad = x.wait_window("another program's window", lambda w: "Notepad" in w.name)
+        x.press(notepad, "Escape")
+        keeps_playing(show, "Escape in another program")
+        # The other program closed: Windows gives the show's window the front again.
+        x.request_close(notepad)
+        wait_for("the other program's window to close",
+                 lambda: all(w.window.id != notepad.window.id for w in x.top_windows()), 20)
+        x.press(window, "Escape")
+        assert show.wait() == 0, show.stderr_lines()
+        assert show.stderr_lines() == [], show.stderr_lines()
+
+
+# A display at 150 %, and the show's window at that scale.
+SCALED_DPI = 144
+SCALED_PICTURE = (960, 720)
+
+
+def scaled_logo_screen(data_dir, rect):
+    """The logo as the show draws it at the size of rect itself: the 640 x 480 picture scaled
+    into rect, but for a band of two pixels along the logo's edges, where the picture scaled
+    blends the logo with the black around it and the show draws one or the other."""
+    expected = logo_screen(data_dir, rect)
+    scale = rect[2] / PICTURE[0]
+    left, top = rect[0] + LOGO_QUAD[0] * scale, rect[1] + LOGO_QUAD[1] * scale
+    right, bottom = left + LOGO_QUAD[2] * scale, top + LOGO_QUAD[3] * scale
+
+    def on_edge(sx, sy):
+        near_x = left - 2 <= sx <= right + 2 and top - 2 <= sy <= bottom + 2
+        inside = left + 2 <= sx <= right - 2 and top + 2 <= sy <= bottom - 2
+        return near_x and not inside
+
+    expected.samples = [s for s in expected.samples if not on_edge(*s[0])]
+    return expected
+
+
+def case_window_scaled(args):
+    """A display at 150 %: the window's client area is 960 x 720, and the show draws its logo
+    over all of it; Escape: 0."""
+    with windows_machine((1280, 1024), dpi=SCALED_DPI) as (x, _, wine), \
+            WineShow(args, wine, options=("--window",)) as show:
+        window = x.wait_window("the show's window", lambda w: w.name == "Vellmora")
+        client = client_area(window, SCALED_PICTURE)
+        wait_logo(x, scaled_logo_screen(args.data, client)).save_png(args.shot("window"))
+        print(f"window {window}, its client area {client}")
+        border = client[0] - window.x
+        assert border >= 0 and client[1] - window.y > border, f"no frame around {client}"
         x.press(window, "Escape")
         assert show.wait() == 0, show.stderr_lines()
         assert show.stderr_lines() == [], show.stderr_lines()
@@ -172,20 +319,24 @@ def escape_case(part):
 
 def case_close(args):
     """The window closed during the intro, as a window manager's close button or Alt+F4 asks
-    it: status 0."""
-    with windows_machine((800, 600)) as (x, _, wine), WineShow(args, wine) as show:
+    it: status 0, the display kept awake until then."""
+    with windows_machine((800, 600)) as (x, _, wine), \
+            WineShow(args, wine, awake_trace=True) as show:
         window = show_window(x, answer(x, NO))
         wait_logo(x, logo_screen(args.data, client_area(window)))
         x.request_close(window)
         assert show.wait() == 0, show.stderr_lines()
         assert show.stderr_lines() == [], show.stderr_lines()
+        check_awake(show, "a close request")
 
 
 def case_full_run(args):
     """Left alone, the show plays its four parts in their order, each recognised on a
-    screenshot, and ends by itself with 0, not before the parts' total length."""
-    with full_screen_show(args) as (x, _, show):
+    screenshot, and ends by itself with 0, not before the parts' total length, the display
+    kept awake until then."""
+    with full_screen_show(args, awake_trace=True) as (x, _, show):
         full_run(x, show, part_recognisers(args), args.shot)
+        check_awake(show, "its end")
 
 
 def case_missing_music(args):
@@ -205,14 +356,34 @@ def case_missing_music(args):
             "No such file or directory"], show.stderr_lines()
 
 
-def case_missing_part_file(args):
-    """The intro's picture missing: status 1 from inside the show, the file named."""
+def case_missing_codec(args):
+    """A Windows without an MP3 codec, as Windows' N editions come: the music's box, status 2
+    once it is closed, and a line that names the missing codec and where to get it."""
+    # Wine's MPEG Layer-3 codecs, which the Audio Compression Manager then cannot load.
+    no_codec = {"WINEDLLOVERRIDES": "winemp3.acm,l3codeca.acm=d"}
     with windows_machine((800, 600)) as (x, _, wine), \
-            WineShow(args, wine, damaged={"intro.bmp": "missing"}) as show:
+            WineShow(args, wine, env=no_codec) as show:
+        answer(x, NO)
+        box = x.wait_window("the error box", lambda w: w.name == ERROR_CAPTION)
+        texts = wine.window_texts(ERROR_CAPTION)
+        assert sorted(texts) == sorted(["Error creating file stream from disk.", "OK"]), texts
+        dismiss(x, box, "the error box")
+        assert show.wait() == SETUP_FAILED, show.stderr_lines()
+        assert show.stderr_lines() == [
+            "vellmora: cannot play data/music.mp3: Windows has no MPEG Layer-3 codec (on its "
+            "N editions, the Media Feature Pack brings it)"], show.stderr_lines()
+
+
+def case_missing_part_file(args):
+    """The intro's picture missing: status 1 from inside the show, the file named, the display
+    kept awake until then."""
+    with windows_machine((800, 600)) as (x, _, wine), \
+            WineShow(args, wine, awake_trace=True, damaged={"intro.bmp": "missing"}) as show:
         answer(x, NO)
         assert show.wait() == 1, show.stderr_lines()
         assert show.stderr_lines()[-1:] == ["vellmora: cannot load data/intro.bmp: "
                                             "No such file or directory"], show.stderr_lines()
+        check_awake(show, "the load failure")
 
 
 # The gaps in the music as heard that fail the sync cases: a buffer that ran dry.
@@ -272,6 +443,7 @@ def case_zip(args):
             lines = release.read(text).split(b"\n")
             assert lines[-1] == b"" and all(line.endswith(b"\r") for line in lines[:-1]), \
                 f"{text} has a line without a Windows line end"
+    check_manifest(Executable(args.binary).resource(RT_MANIFEST, MANIFEST_ID))
     headers = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", args.binary],
                              capture_output=True, text=True, check=True).stdout
     imports = sorted(line.split()[-1] for line in headers.splitlines()
@@ -279,6 +451,38 @@ def case_zip(args):
     print(f"{os.path.basename(zips[0])}: {os.path.getsize(zips[0])} bytes; vellmora.exe: "
           f"{os.path.getsize(args.binary)} bytes, imports {', '.join(imports)}")
     assert imports and set(imports) <= WINDOWS_DLLS, f"imports {imports}"
+
+
+# The manifest Windows reads from a process's exe, and its elements' names.
+MANIFEST_ID = 1
+ASM_V1, ASM_V3 = "urn:schemas-microsoft-com:asm.v1", "urn:schemas-microsoft-com:asm.v3"
+COMPATIBILITY = "urn:schemas-microsoft-com:compatibility.v1"
+SETTINGS_2005 = "http://schemas.microsoft.com/SMI/2005/WindowsSettings"
+SETTINGS_2016 = "http://schemas.microsoft.com/SMI/2016/WindowsSettings"
+# The Windows versions the exe declares it was made for: 7, 8, 8.1, 10 and 11.
+SUPPORTED_OS = {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+                "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}
+
+
+def check_manifest(manifest):
+    """The exe's manifest: made for Windows 7 to 11, the common controls of version 6, its own
+    scaling with each display's, no administrator rights asked for."""
+    assert manifest, "the exe has no manifest (resource type 24, id 1)"
+    root = ElementTree.fromstring(manifest)
+    assert root.tag == f"{{{ASM_V1}}}assembly", root.tag
+    supported = {element.get("Id") for element in
+                 root.iter(f"{{{COMPATIBILITY}}}supportedOS")}
+    assert supported == SUPPORTED_OS, supported
+    dependencies = [(element.get("name"), element.get("version"))
+                    for element in root.iter(f"{{{ASM_V1}}}assemblyIdentity")]
+    assert ("Microsoft.Windows.Common-Controls", "6.0.0.0") in dependencies, dependencies
+    settings = root.find(f"{{{ASM_V3}}}application/{{{ASM_V3}}}windowsSettings")
+    assert settings is not None, "no windowsSettings in the manifest"
+    assert settings.findtext(f"{{{SETTINGS_2005}}}dpiAware").strip() == "true/pm"
+    awareness = settings.findtext(f"{{{SETTINGS_2016}}}dpiAwareness")
+    assert awareness.split(",")[0].strip() == "PerMonitorV2", awareness
+    level = root.find(f".//{{{ASM_V3}}}requestedExecutionLevel")
+    assert level is not None and level.get("level") == "asInvoker", "no asInvoker level"
 
 
 def windows_case(case, prefix, timeout=150, cost=0, label="windows", serial=False):
@@ -299,8 +503,11 @@ CASES = {
     **{f"escape-during-{part}": windows_case(escape_case(part), *ESCAPES[part])
        for part in PARTS},
     "window": windows_case(case_window, 1),
+    "window-scaled": windows_case(case_window_scaled, 1),
+    "escape-elsewhere": windows_case(case_escape_elsewhere, 2),
     "close": windows_case(case_close, 1),
     "missing-music": windows_case(case_missing_music, 1),
+    "missing-codec": windows_case(case_missing_codec, 2),
     "sync-quiet": windows_case(sync_case(0), 1, serial=True),
     "full-screen": windows_case(case_full_screen, 2),
     "missing-part-file": windows_case(case_missing_part_file, 2),

@@ -3,6 +3,7 @@ wineserver of its own on it, on the case's X server and sound server, stopped wi
 Windows process it ran."""
 
 import os
+import re
 import subprocess
 
 from server_process import ServerProcess
@@ -11,6 +12,12 @@ from x_server import ROOT_COLOUR
 
 # Wine's own noise on standard error would hide the show's lines.
 QUIET = {"WINEDEBUG": "-all"}
+# Wine notes each SetThreadExecutionState call with a warning of ntdll's, where it keeps the
+# state: with only that channel's warnings shown, the calls can be read without tracing every
+# call the show makes (+relay), which would slow it down many times over.
+AWAKE_TRACE = {"WINEDEBUG": "-all,warn+ntdll"}
+AWAKE_LINE = re.compile(r"[0-9a-f]+:warn:ntdll:NtSetThreadExecutionState \(0x([0-9a-f]+),")
+WINE_DEBUG_LINE = re.compile(r"[0-9a-f]+:(fixme|err|warn|trace):")
 
 # How every case's Windows machine is set up. Without a window manager, Wine sends keys only to
 # the window under the pointer and takes seconds to destroy a window unless it manages its
@@ -34,6 +41,12 @@ def desktop_setting(size):
     return (f'[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="{DESKTOP}"\n\n'
             f'[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n'
             f'"{DESKTOP}"="{size[0]}x{size[1]}"\n')
+
+
+def dpi_setting(dpi):
+    """The registry lines that give every process started afterwards a display of dpi pixels
+    per inch, as Windows' display scale does (96 is 100 %, 144 is 150 %)."""
+    return f'[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:{dpi:08x}\n'
 
 
 def prefix_env(prefix, base=None):
@@ -74,17 +87,23 @@ class WineServer(ServerProcess):
 
 class WineSession(WineServer):
     """A case's Windows machine: the prefix's wineserver on the case's X server, with its sound
-    server as the sound output, in a virtual desktop of desktop_size or none. env is what a
-    Windows process of the case is started with."""
+    server as the sound output, in a virtual desktop of desktop_size or none, at dpi pixels per
+    inch. env is what a Windows process of the case is started with."""
 
-    def __init__(self, prefix, x, sound, desktop_size=None):
+    def __init__(self, prefix, x, sound, desktop_size=None, dpi=96):
         # The desktop is set with no display, by a server of its own: a process that starts in
-        # the previous case's virtual desktop would open it, at that case's size.
+        # the previous case's virtual desktop would open it, at that case's size. Every case
+        # sets the scale too, so that none inherits the previous case's.
         settings_env = prefix_env(prefix)
         settings_env.pop("DISPLAY", None)
         with WineServer(settings_env) as settings:
-            import_registry(settings.env, settings.dir, desktop_setting(desktop_size))
+            import_registry(settings.env, settings.dir,
+                            desktop_setting(desktop_size) + "\n" + dpi_setting(dpi))
         super().__init__(dict(prefix_env(prefix, sound.env(os.environ)), DISPLAY=x.name))
+
+    def start_program(self, argv):
+        """Starts another Windows program in the session, stopped with the session."""
+        return self.start(argv[0], ["wine", *argv], self.env, lambda: True)
 
     def window_texts(self, caption):
         """The texts of the window with that caption and of its controls, as Windows holds
@@ -100,11 +119,23 @@ class WineSession(WineServer):
 
 
 class WineShow(Show):
-    """vellmora.exe started by Wine in the session, with Show's data and output."""
+    """vellmora.exe started by Wine in the session, with Show's data and output; with
+    awake_trace, with Wine's notes of its SetThreadExecutionState calls."""
 
-    def __init__(self, args, session, **show_args):
+    def __init__(self, args, session, awake_trace=False, **show_args):
         self.session = session
+        if awake_trace:
+            show_args["env"] = dict(AWAKE_TRACE, **show_args.get("env", {}))
         super().__init__(args, **show_args)
+
+    def awake_states(self):
+        """The execution states the show asked for, in their order (with awake_trace)."""
+        return [int(match.group(1), 16) for match in map(AWAKE_LINE.match, super().stderr_lines())
+                if match]
+
+    def stderr_lines(self):
+        """The show's lines on standard error, without Wine's notes."""
+        return [line for line in super().stderr_lines() if not WINE_DEBUG_LINE.match(line)]
 
     def _start(self, args, display, audio_driver, video_driver, failing, extra_env, options):
         self._launch(["wine", args.binary, *options], dict(self.session.env, **extra_env))
