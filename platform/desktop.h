@@ -24,8 +24,7 @@ using PlatformGLContext = void*;
 
 // Called first, before anything is printed: standard output and standard error reach the
 // viewer's console even where the process was given none (a Windows program started from a
-// command prompt writes to that prompt's console), and standard error's lines show there in
-// any language (Windows' console takes them as UTF-16); nothing to do where they already do.
+// command prompt writes to that prompt's console); nothing to do where they already do.
 void platformAttachConsole();
 
 // Message boxes. Without a display, a box prints "caption: text" on standard error instead.
@@ -51,8 +50,7 @@ int platformEnterFullScreen();
 void platformRestoreDisplayMode(PlatformWindow* window);
 
 // A hidden, fixed-size OpenGL window: a 640 x 480 client area with its outer top-left corner at
-// the screen's (0, 0) (on Windows, scaled with the display's pixels per inch), or covering the
-// screen after platformEnterFullScreen. Its pixel format
+// the screen's (0, 0), or covering the screen after platformEnterFullScreen. Its pixel format
 // (RGB 8-8-8, no alpha, depth 16, no stencil, double-buffered, compatibility profile) is fixed
 // when it is created where X11 ties a visual to a window for its whole life, and afterwards
 // where Windows sets it (platformSetPixelFormat). Null on failure.
@@ -75,8 +73,7 @@ int platformSetPixelFormat(PlatformWindow* window, int format);
 // Rendering context. Null on failure.
 PlatformGLContext platformCreateGLContext(PlatformWindow* window);
 // Makes the context current on the window with vsync where the driver allows it; the show then
-// draws into an area of platformPictureSize, a framebuffer of its own when the picture is
-// scaled afterwards.
+// draws into a 640 x 480 area, a framebuffer of its own when the picture is scaled.
 // A null context releases the current one. 1 on success, 0 on failure.
 int platformMakeCurrent(PlatformWindow* window, PlatformGLContext context);
 // 1 on success, 0 on failure.

@@ -11,7 +11,6 @@
 
 #include "platform/shared/load_failure.h"
 #include "platform/show_services.h"
-#include "platform/win32/console_lines.h"
 #include "platform/win32/host_failure.h"
 #include "platform/win32/music_clock.h"
 
@@ -361,12 +360,11 @@ std::string platformExecutableFolder() {
 
 const char* platformProgramName() { return "vellmora"; }
 
-// The process ends at once: its line is written out and the display is given back its mode
-// first; the feeder thread ends with the process.
+// The process ends at once: the display is given back its mode first; the output and the
+// feeder thread end with the process.
 void platformExitOnLoadFailure(const char* path, const char* reason) {
     printLoadFailure(path, reason);
     std::fflush(stderr);
-    finishConsoleLines();
     if (host.fullScreen) ChangeDisplaySettingsA(nullptr, 0);
     keepAwake(0);
     std::_Exit(1);

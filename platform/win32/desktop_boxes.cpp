@@ -1,12 +1,11 @@
 // Message boxes and the console of the Windows host. A program of the Windows subsystem
 // started from a command prompt is given no console: its lines on standard output and error
-// go to the prompt's console when it attaches to it, standard error's as UTF-16.
+// go to the prompt's console when it attaches to it.
 #include <windows.h>
 
 #include <cstdio>
 
 #include "platform/desktop.h"
-#include "platform/win32/console_lines.h"
 
 namespace {
 
@@ -23,11 +22,10 @@ void platformAttachConsole() {
     // Handles that the starter gave (a redirection, a pipe) stay as they are.
     const int output = unconnected(STD_OUTPUT_HANDLE);
     const int error = unconnected(STD_ERROR_HANDLE);
-    if ((output || error) && AttachConsole(ATTACH_PARENT_PROCESS)) {
-        if (output) std::freopen("CONOUT$", "w", stdout);
-        if (error) std::freopen("CONOUT$", "w", stderr);
-    }
-    writeStandardErrorAsUtf16();
+    if (!output && !error) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (output) std::freopen("CONOUT$", "w", stdout);
+    if (error) std::freopen("CONOUT$", "w", stderr);
 }
 
 // A box that cannot be shown says what it would have said on standard error instead.
