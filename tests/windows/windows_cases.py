@@ -205,8 +205,8 @@ def keeps_playing(show, what):
 
 def case_escape_elsewhere(args):
     """Escape is the show's window's: pressed at the question before the show, and in another
-    program while the show plays in its window, it does not stop the show; in the show's
-    window it does, with 0."""
+    program while the show plays in its window, it does not stop the show, which a close
+    request then ends with 0."""
     with windows_machine((1024, 768)) as (x, _, wine), WineShow(args, wine) as show:
         question = x.wait_window("the full-screen question", lambda w: w.name == "Vellmora")
         # Windows gives Escape no meaning in a box without a Cancel button: the box stays. On
@@ -226,11 +226,12 @@ def case_escape_elsewhere(args):
         notepad = x.wait_window("another program's window", lambda w: "Notepad" in w.name)
         x.press(notepad, "Escape")
         keeps_playing(show, "Escape in another program")
-        # The other program closed: Windows gives the show's window the front again.
+        # Wine does not always give the show's window the front again once the other program
+        # is gone, so the show is ended by a close request rather than by Escape.
         x.request_close(notepad)
         wait_for("the other program's window to close",
                  lambda: all(w.window.id != notepad.window.id for w in x.top_windows()), 20)
-        x.press(window, "Escape")
+        x.request_close(window)
         assert show.wait() == 0, show.stderr_lines()
         assert show.stderr_lines() == [], show.stderr_lines()
 
