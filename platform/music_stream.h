@@ -1,6 +1,6 @@
 #pragma once
 // The music stream layer: one MP3 file streamed from disk to an audio output, over SDL2_mixer
-// on Linux and over the ACM's MP3 codec and waveOut on Windows.
+// on Linux and over the ACM's MP3 codec and WASAPI on Windows.
 // It implements version 1.8 of the show's audio interface, one function per call with that
 // call's arguments and results. Only what the show uses is supported; other argument values
 // fail.
@@ -21,8 +21,8 @@ constexpr uint32_t musicInterfaceVersion = 0x80001;  // 1.8
 uint32_t musicGetVersion();
 
 // Opens the output device: -1 is the default device, 0 and up the system's output devices in
-// their order (SDL's, or waveOut's). rate in Hz (Windows: 44100 only). No flags are defined
-// (0). The window is the one the output plays for; neither host needs it. 1 on success, 0 on
+// their order (SDL's, or WASAPI's active outputs). rate in Hz (Windows: 44100 only). No flags
+// are defined (0). The window is the one the output plays for; neither host needs it. 1 on success, 0 on
 // failure (no audio driver or device, or no MP3 decoder).
 int musicInit(int device, uint32_t rate, uint32_t flags, PlatformWindow* window);
 // The output runs from musicInit on; 1 while it is open.

@@ -1,102 +1,125 @@
 // The music stream layer on Windows: the MP3 decoded as it plays by the ACM (mp3_decoder.h) on
-// a feeder thread of its own, into a ring of waveOut buffers that it refills as each one has
-// been played.
+// a feeder thread of its own, which keeps the output's buffer (audio_endpoint.h) full. An
+// output that is lost mid-show (unplugged, or the stream moved away by the system) is replaced
+// by the default one as soon as there is one; meanwhile the show goes on by the wall clock.
 #include "platform/music_stream.h"
 
 #include <windows.h>
-#include <mmsystem.h>
 
 #include <cstdint>
 #include <string>
 
+#include "platform/win32/audio_endpoint.h"
 #include "platform/win32/host_failure.h"
 #include "platform/win32/mp3_decoder.h"
 #include "platform/win32/music_clock.h"
 
 namespace {
 
-// A second of music queued ahead in ten buffers: a busy machine that keeps the feeder thread
-// from running for most of a second still does not let the output run dry.
-constexpr int ringBuffers = 10;
-constexpr uint32_t bufferFrames = decodedRate / 10;
-// The feeder wakes at least this often to read the output's position, so that a step of it is
-// dated within a few milliseconds however slowly the show's frames come; not much more often,
-// as each wait is a call into the system (under Wine, a round trip to its server).
-constexpr DWORD pollMs = 5;
+// How often the feeder asks again for an output once the music's has been lost.
+constexpr DWORD retryMs = 250;
 
 struct MusicOutput {
     int open;
-    HWAVEOUT device;
-    HANDLE bufferDone;  // set by waveOut each time a buffer has been played
+    int comStarted;  // COM on the show's thread is this layer's to end
+    AudioEndpoint endpoint;
+    int lost;          // the endpoint is gone; the feeder looks for another
     MusicStream handle;  // the one stream, or 0
     MusicStream lastHandle;
     Mp3Decoder decoder;
     std::string path;  // the stream's file
     int played;        // the decoder has given music to the output
-    int16_t pcm[ringBuffers][bufferFrames * decodedChannels];
-    WAVEHDR buffers[ringBuffers];
-    int queued[ringBuffers];  // handed to waveOut and not yet played
-    HANDLE feeder;            // the feeder thread while the music plays
-    volatile LONG stopping;
+    int decoded;       // and has given all of it
+    uint64_t givenFrames;  // music handed to outputs since its start
+    HANDLE feeder;         // the feeder thread while the music plays
+    HANDLE stop;           // set to end the feeder
 };
 
 MusicOutput output;
 
 int isStream(MusicStream stream) { return stream != 0 && stream == output.handle; }
 
-// Fills buffer i with the next stretch of music. 0 when there was none left.
-int fillBuffer(int i) {
-    WAVEHDR& buffer = output.buffers[i];
-    const uint32_t frames = readMp3Decoder(&output.decoder, output.pcm[i], bufferFrames);
-    buffer.dwBufferLength = frames * decodedFrameBytes;
-    return frames > 0;
+uint32_t decodeInto(int16_t* pcm, uint32_t frames, void*) {
+    const uint32_t decoded = readMp3Decoder(&output.decoder, pcm, frames);
+    output.givenFrames += decoded;
+    if (decoded < frames) output.decoded = 1;
+    return decoded;
 }
 
-int queueBuffer(int i) {
-    if (waveOutWrite(output.device, &output.buffers[i], sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
-        return 0;
-    output.queued[i] = 1;
-    return 1;
+// Gives the output as much music as it has room for. 0 when the output is gone.
+int feed() {
+    const int64_t room = audioEndpointRoom(&output.endpoint);
+    if (room < 0) return 0;
+    if (output.decoded) return 1;
+    return fillAudioEndpoint(&output.endpoint, static_cast<uint32_t>(room), decodeInto,
+                             nullptr) >= 0;
 }
 
-// Refills each played buffer and queues it again, until the music has been played.
+// Every frame handed over has been played.
+int playedOut() {
+    return output.decoded && audioEndpointRoom(&output.endpoint) >= output.endpoint.bufferFrames;
+}
+
+void loseOutput() {
+    musicClockDetach();
+    closeAudioEndpoint(&output.endpoint);
+    output.lost = 1;
+}
+
+// The default output, if there is one now, takes the music up where it was handed over last.
+void takeUpAgain() {
+    const char* failure = nullptr;
+    if (!openAudioEndpoint(&output.endpoint, -1, &failure)) return;
+    const uint64_t givenBefore = output.givenFrames;
+    if (!feed() || !startAudioEndpoint(&output.endpoint)) {
+        closeAudioEndpoint(&output.endpoint);
+        return;
+    }
+    output.lost = 0;
+    musicClockContinue(&output.endpoint, givenBefore);
+}
+
 DWORD WINAPI feedOutput(void*) {
+    const int comStarted = startCom();
     for (;;) {
-        WaitForSingleObject(output.bufferDone, pollMs);
+        const DWORD waitMs = output.lost ? retryMs : output.endpoint.periodMs;
+        if (WaitForSingleObject(output.stop, waitMs) != WAIT_TIMEOUT) break;
         musicClockPoll();
-        if (InterlockedCompareExchange(&output.stopping, 0, 0)) return 0;
-        int playing = 0;
-        for (int i = 0; i < ringBuffers; ++i) {
-            if (output.queued[i] && !(output.buffers[i].dwFlags & WHDR_DONE)) {
-                playing = 1;
-                continue;
-            }
-            output.queued[i] = 0;
-            if (fillBuffer(i) && queueBuffer(i)) playing = 1;
-        }
-        if (!playing) {
+        if (output.lost) {
+            takeUpAgain();
+        } else if (!feed()) {
+            loseOutput();
+        } else if (playedOut()) {
             musicClockEndMusic();
-            return 0;
+            break;
         }
     }
+    if (comStarted) CoUninitialize();
+    return 0;
 }
 
 void stopFeeder() {
     if (!output.feeder) return;
-    InterlockedExchange(&output.stopping, 1);
-    SetEvent(output.bufferDone);
+    SetEvent(output.stop);
     WaitForSingleObject(output.feeder, INFINITE);
     CloseHandle(output.feeder);
     output.feeder = nullptr;
-    output.stopping = 0;
+    ResetEvent(output.stop);
 }
 
-// Takes every buffer back from waveOut, played or not.
+// Stops the music and empties the output, played or not.
 void resetOutput() {
     stopFeeder();
-    waveOutReset(output.device);
-    for (int i = 0; i < ringBuffers; ++i) output.queued[i] = 0;
+    stopAudioEndpoint(&output.endpoint);
     musicClockEndMusic();
+}
+
+void closeOutput() {
+    closeAudioEndpoint(&output.endpoint);
+    if (output.stop) CloseHandle(output.stop);
+    output.stop = nullptr;
+    if (output.comStarted) CoUninitialize();
+    output.comStarted = 0;
 }
 
 }  // namespace
@@ -108,43 +131,17 @@ int musicInit(int device, uint32_t rate, uint32_t flags, PlatformWindow*) {
         setHostFailure("the sound output can only be opened once, at 44.1 kHz");
         return 0;
     }
-    if (device >= 0 && static_cast<UINT>(device) >= waveOutGetNumDevs()) {
-        setHostFailure("there is no such sound output device");
+    output.comStarted = startCom();
+    output.stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    const char* failure = "no event to stop the sound output with";
+    if (!output.stop || !openAudioEndpoint(&output.endpoint, device, &failure)) {
+        setHostFailure(failure);
+        closeOutput();
         return 0;
-    }
-    WAVEFORMATEX format{};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = decodedChannels;
-    format.nSamplesPerSec = decodedRate;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = decodedFrameBytes;
-    format.nAvgBytesPerSec = decodedRate * decodedFrameBytes;
-    output.bufferDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    const UINT id = device == -1 ? WAVE_MAPPER : static_cast<UINT>(device);
-    const MMRESULT opened =
-        output.bufferDone
-            ? waveOutOpen(&output.device, id, &format, reinterpret_cast<DWORD_PTR>(output.bufferDone),
-                          0, CALLBACK_EVENT)
-            : MMSYSERR_NOMEM;
-    if (opened != MMSYSERR_NOERROR) {
-        setHostFailure(opened == MMSYSERR_BADDEVICEID || opened == MMSYSERR_NODRIVER
-                           ? "there is no sound output device (waveOutOpen)"
-                           : "the sound output cannot be opened (waveOutOpen)");
-        if (output.bufferDone) CloseHandle(output.bufferDone);
-        output.bufferDone = nullptr;
-        return 0;
-    }
-    // Nothing plays until the music is started.
-    waveOutPause(output.device);
-    for (int i = 0; i < ringBuffers; ++i) {
-        WAVEHDR& buffer = output.buffers[i];
-        buffer = WAVEHDR{};
-        buffer.lpData = reinterpret_cast<LPSTR>(output.pcm[i]);
-        buffer.dwBufferLength = sizeof output.pcm[i];
-        waveOutPrepareHeader(output.device, &buffer, sizeof buffer);
     }
     output.open = 1;
-    musicClockAttach(output.device, decodedRate, bufferFrames);
+    output.lost = 0;
+    musicClockAttach(&output.endpoint);
     return 1;
 }
 
@@ -184,6 +181,10 @@ int musicStreamPlay(MusicStream stream, int flush, uint32_t flags) {
     if (!isStream(stream) || flags != 0) return 0;
     if (output.feeder && !flush) return 1;
     resetOutput();
+    if (output.lost) {
+        setHostFailure("the sound output device is gone");
+        return 0;
+    }
     if (output.played) {
         // From its beginning again: a new decoder over the same file.
         closeMp3Decoder(&output.decoder);
@@ -195,24 +196,23 @@ int musicStreamPlay(MusicStream stream, int flush, uint32_t flags) {
         }
     }
     output.played = 1;
-    waveOutPause(output.device);
-    // The whole ring filled before the output starts, so that the music starts at once.
-    int queued = 0;
-    for (int i = 0; i < ringBuffers; ++i) {
-        if (!fillBuffer(i)) break;
-        if (!queueBuffer(i)) {
-            resetOutput();
-            setHostFailure("the sound output takes no buffer (waveOutWrite)");
-            return 0;
-        }
-        ++queued;
+    output.decoded = 0;
+    output.givenFrames = 0;
+    // The whole buffer filled before the output starts, so that the music starts at once.
+    if (!feed()) {
+        setHostFailure("the sound output takes no music (IAudioRenderClient)");
+        return 0;
     }
-    if (queued == 0) {
+    if (output.givenFrames == 0) {
         setHostFailure("the MPEG Layer-3 codec gives no music from the file");
         return 0;
     }
     musicClockStartMusic();
-    waveOutRestart(output.device);
+    if (!startAudioEndpoint(&output.endpoint)) {
+        resetOutput();
+        setHostFailure("the sound output does not start (IAudioClient)");
+        return 0;
+    }
     output.feeder = CreateThread(nullptr, 0, feedOutput, nullptr, 0, nullptr);
     if (!output.feeder) {
         resetOutput();
@@ -235,11 +235,7 @@ int musicFree() {
     musicStreamFree(output.handle);
     resetOutput();
     musicClockDetach();
-    for (int i = 0; i < ringBuffers; ++i)
-        waveOutUnprepareHeader(output.device, &output.buffers[i], sizeof(WAVEHDR));
-    waveOutClose(output.device);
-    CloseHandle(output.bufferDone);
-    output.bufferDone = nullptr;
+    closeOutput();
     output.open = 0;
     return 1;
 }

@@ -17,10 +17,10 @@ from busy_loops import BusyLoops
 from case_runner import Case, run
 from part_runs import full_run, stop_during
 from pe_resources import RT_MANIFEST, Executable
-from screen import logo_screen, part_recognisers, wait_logo
+from screen import logo_screen, part_recognisers, shows_orbit, wait_logo
 from show_facts import DATA_FILES, ERROR_CAPTION, LOGO_QUAD, PARTS, PICTURE, QUESTION, \
     SETUP_FAILED
-from sound_server import PulseAudio
+from sound_server import RATE, SINK, PulseAudio
 from sync_offsets import recorded
 from viewer import answer, dismiss, show_window
 from wine import WineSession, WineShow
@@ -418,9 +418,59 @@ def sync_case(busy):
     return case
 
 
+def streams(sound):
+    """The indices of the streams that play into the sound server."""
+    return [line.split("\t")[0]
+            for line in sound.pactl("list", "short", "sink-inputs").stdout.splitlines()]
+
+
+def heard(sound, seconds=1.0):
+    """Whether anything but silence reaches the null sink's monitor within seconds."""
+    recorder = subprocess.Popen(["parec", "--raw", f"--device={SINK}.monitor"],
+                                env=sound.env(os.environ), stdout=subprocess.PIPE)
+    try:
+        recorded, _ = recorder.communicate(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        recorder.kill()
+        recorded, _ = recorder.communicate()
+    return any(recorded)
+
+
+def null_sink_module(sound):
+    """The index of the module that made the null sink."""
+    for line in sound.pactl("list", "short", "modules").stdout.splitlines():
+        index, name, arguments = (line.split("\t") + [""])[:3]
+        if name == "module-null-sink" and f"sink_name={SINK}" in arguments.split():
+            return index
+    raise AssertionError("no null sink")
+
+
+def case_sound_lost(args):
+    """The sound output taken away during the intro, as when a device is unplugged, and a new
+    one given: the picture goes on into the orbit part, the music goes on on the new output,
+    and Escape ends the show with 0."""
+    with windows_machine(PICTURE, desktop=PICTURE) as (x, sound, wine), \
+            WineShow(args, wine, tone=False) as show:
+        desktop = answer_in_desktop(x, show, YES)
+        wait_logo(x, logo_screen(args.data))
+        [lost] = wait_for("the music's stream", lambda: streams(sound), 10)
+        sound.pactl("unload-module", null_sink_module(sound))
+        wait_for("the music's stream gone", lambda: not streams(sound), 10)
+        sound.pactl("load-module", "module-null-sink", f"sink_name={SINK}", f"rate={RATE}")
+        sound.pactl("set-default-sink", SINK)
+        wait_for("the music on the new output", lambda: streams(sound), 10)
+        # A null sink made with its defaults holds well over a second before its monitor.
+        assert heard(sound, 5), "the new output is silent"
+        wait_for("the orbit part", lambda: shows_orbit(x.grab()), 15)
+        x.grab().save_png(args.shot("orbit"))
+        assert show.process.poll() is None, show.stderr_lines()
+        x.press(desktop, "Escape")
+        assert show.wait() == 0, show.stderr_lines()
+
+
 # What a Windows exe may import: Windows' own DLLs, the C runtime included.
 WINDOWS_DLLS = {"KERNEL32.dll", "USER32.dll", "GDI32.dll", "OPENGL32.dll", "GLU32.dll",
-                "WINMM.dll", "MSACM32.dll", "msvcrt.dll"}
+                "ole32.dll", "MSACM32.dll", "msvcrt.dll"}
 
 
 def case_zip(args):
@@ -510,6 +560,7 @@ CASES = {
     "missing-music": windows_case(case_missing_music, 1),
     "missing-codec": windows_case(case_missing_codec, 2),
     "sync-quiet": windows_case(sync_case(0), 1, serial=True),
+    "sound-lost": windows_case(case_sound_lost, 2),
     "full-screen": windows_case(case_full_screen, 2),
     "missing-part-file": windows_case(case_missing_part_file, 2),
     # Beside two busy loops on a machine that others load too, Wine's sound path and picture
