@@ -296,6 +296,48 @@ def case_full_screen(args):
         print(f"desktop {playing} during the show, {restored} after it")
 
 
+def show_covering(x, desktop):
+    """Whether the show's window covers the desktop at 640 x 480 from its top-left corner."""
+    return ("Vellmora", (desktop.x, desktop.y) + PICTURE) in in_desktop(x, desktop)
+
+
+def case_switch_away(args):
+    """Full screen in a virtual desktop of 1280 x 1024, another program brought to the front:
+    the desktop at its own size again, the show's window out of the way and the show playing
+    on; the show brought to the front again as Alt+Tab does: 640 x 480 again, the show's window
+    over all of it and the cursor hidden over it; after Escape, status 0 and the desktop's own
+    size."""
+    own = (1280, 1024)
+    with windows_machine(own, desktop=own) as (x, _, wine), WineShow(args, wine) as show:
+        answer_in_desktop(x, show, YES)
+        wait_logo(x, logo_screen(args.data))
+        assert desktop_of_size(x, PICTURE), f"the desktop is {virtual_desktop(x)}"
+        wine.start_program(["notepad"])
+        desktop = wait_for("the desktop's own size with another program in front",
+                           lambda: desktop_of_size(x, own), 20)
+        wait_for("the other program shown", lambda: any(
+            "Notepad" in name for name, _ in in_desktop(x, desktop)), 20)
+        keeps_playing(show, "another program came to the front")
+        shown = in_desktop(x, desktop)
+        x.grab().save_png(args.shot("away"))
+        print(f"away: desktop {desktop}, showing {shown}")
+        assert not show_covering(x, desktop), f"the show's window stayed: {shown}"
+        assert desktop_of_size(x, own), f"the desktop is {virtual_desktop(x)}"
+        assert wine.bring_to_front("Vellmora"), "the show's window did not come to the front"
+        desktop = wait_for("the desktop at 640 x 480 again", lambda: desktop_of_size(x, PICTURE),
+                           20)
+        wait_for("the show's window over the desktop", lambda: show_covering(x, desktop), 20)
+        x.display.xtest_fake_input(X.MotionNotify, x=PICTURE[0] // 2, y=PICTURE[1] // 2)
+        x.display.sync()
+        wait_for("the cursor hidden over the picture", lambda: not x.cursor_visible(), 5)
+        x.grab().save_png(args.shot("back"))
+        print(f"back: desktop {desktop}, showing {in_desktop(x, desktop)}")
+        x.press(desktop, "Escape")
+        assert show.wait() == 0, show.stderr_lines()
+        assert show.stderr_lines() == [], show.stderr_lines()
+        wait_for("the desktop's own size", lambda: desktop_of_size(x, own), 10)
+
+
 @contextlib.contextmanager
 def full_screen_show(args, **show_args):
     """The show answered Yes in a virtual desktop as large as the X screen, 640 x 480, so that
@@ -511,6 +553,7 @@ CASES = {
     "missing-codec": windows_case(case_missing_codec, 2),
     "sync-quiet": windows_case(sync_case(0), 1, serial=True),
     "full-screen": windows_case(case_full_screen, 2),
+    "switch-away": windows_case(case_switch_away, 2),
     "missing-part-file": windows_case(case_missing_part_file, 2),
     # Beside two busy loops on a machine that others load too, Wine's sound path and picture
     # fall behind where the Linux show's keep up: figures on request (ctest -L windows-busy -V),

@@ -117,6 +117,13 @@ class WineSession(WineServer):
             out.seek(0)
             return out.read().splitlines()
 
+    def bring_to_front(self, caption):
+        """Brings the window with that caption to the front as Alt+Tab does (front_window.exe,
+        named by FRONT_WINDOW_EXE): whether Windows gave it the front."""
+        return subprocess.run(["wine", os.environ["FRONT_WINDOW_EXE"], caption], env=self.env,
+                              stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
+                              timeout=60).returncode == 0
+
 
 class WineShow(Show):
     """vellmora.exe started by Wine in the session, with Show's data and output; with
