@@ -23,7 +23,7 @@ from show_facts import DATA_FILES, ERROR_CAPTION, LOGO_QUAD, PARTS, PICTURE, QUE
 from sound_server import PulseAudio
 from sync_offsets import recorded
 from viewer import answer, dismiss, show_window
-from wine import WineSession, WineShow
+from wine import ConsoleShow, WineSession, WineShow, windows_path
 from x_server import ROOT_COLOUR, Timeout, XServer, wait_for
 from Xlib import X, Xatom
 from Xlib import error as xerror
@@ -113,11 +113,6 @@ def answer_in_desktop(x, show, key, shot=None, tries=6):
         except Timeout:
             if attempt == tries - 1:
                 raise
-
-
-def windows_path(path):
-    """A Linux path as the show sees it under Wine: on drive Z."""
-    return "Z:" + path.replace("/", "\\")
 
 
 def client_area(window, size=PICTURE):
@@ -429,6 +424,20 @@ def case_missing_part_file(args):
         check_awake(show, "the load failure")
 
 
+def case_console_letters(args):
+    """Started from a command prompt in a folder named with a letter beyond ASCII, the intro's
+    picture missing: the console shows the line that names the file and that folder with its
+    letter as it is; status 1."""
+    with windows_machine((800, 600)) as (x, _, wine), \
+            ConsoleShow(args, wine, damaged={"intro.bmp": "missing"},
+                        options=("--window",)) as show:
+        assert show.wait() == 1, show.console_lines()
+        lines = show.console_lines()
+        print(f"the console shows {lines}")
+        assert f"vellmora: cannot open data/intro.bmp in {windows_path(show.dir)}: No such " \
+               "file or directory" in lines, lines
+
+
 # The gaps in the music as heard that fail the sync cases: a buffer that ran dry.
 LONGEST_GAP_MS = 20
 # Wine's PulseAudio driver rewinds its stream at the start; a null sink's monitor that
@@ -555,6 +564,7 @@ CASES = {
     "full-screen": windows_case(case_full_screen, 2),
     "switch-away": windows_case(case_switch_away, 2),
     "missing-part-file": windows_case(case_missing_part_file, 2),
+    "console-letters": windows_case(case_console_letters, 2),
     # Beside two busy loops on a machine that others load too, Wine's sound path and picture
     # fall behind where the Linux show's keep up: figures on request (ctest -L windows-busy -V),
     # not a verdict in every run.
