@@ -196,8 +196,13 @@ class ConsoleShow(WineShow):
         os.close(terminal)
 
     def console_lines(self):
-        """The console's lines as the terminal shows them, once the show has ended."""
-        self.reader.join(30)
+        """The console's lines as the terminal shows them, once the show has ended. Wine's
+        console host can hold the terminal open after the prompt has ended: the console is read
+        once it has drawn nothing new for a second."""
+        drawn = -1
+        while self.reader.is_alive() and len(self.shown) != drawn:
+            drawn = len(self.shown)
+            self.reader.join(1)
         text = CURSOR_FORWARD.sub(lambda m: " " * int(m.group(1) or 1),
                                   self.shown.decode("utf-8", "replace"))
         return [line for line in CONTROL.sub("", text).replace("\r", "").split("\n") if line]
