@@ -1,6 +1,6 @@
 #include "app/app_window.h"
 
-#include <cstdio>
+#include "platform/show_services.h"
 
 PlatformWindow* createAppWindow(int fullScreen) {
     if (!platformRegisterWindowClass()) return nullptr;
@@ -21,12 +21,11 @@ void destroyAppWindow(PlatformWindow* window) {
 
 void explainNoWindow() {
     if (!platformHasDisplay()) {
-        std::fprintf(stderr,
-                     "vellmora: there is no display (DISPLAY and WAYLAND_DISPLAY are unset); "
-                     "./run or 'vellmora-capture video FILE.mp4' renders the show to a video "
-                     "file instead\n");
+        platformPrintError(
+            "vellmora: there is no display (DISPLAY and WAYLAND_DISPLAY are unset); ./run or "
+            "'vellmora-capture video FILE.mp4' renders the show to a video file instead\n");
     } else {
-        std::fprintf(stderr, "vellmora: cannot open a window: %s\n", platformFailureReason());
+        platformPrintError("vellmora: cannot open a window: %s\n", platformFailureReason());
     }
 }
 

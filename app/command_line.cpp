@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/desktop.h"
+#include "platform/show_services.h"
 #include "sequencer/show_timeline.h"
 #include "version.h"
 
@@ -47,9 +48,9 @@ LaunchRequest readCommandLine(int argc, char** argv) {
             std::printf("vellmora %s\n", vellmoraVersion);
             return finished(0);
         }
-        std::fprintf(stderr, "vellmora: unknown option '%s'\n%s", option, usage);
+        platformPrintError("vellmora: unknown option '%s'\n%s", option, usage);
     } else {
-        std::fprintf(stderr, "vellmora: one option at most\n%s", usage);
+        platformPrintError("vellmora: one option at most\n%s", usage);
     }
     return finished(2);
 }

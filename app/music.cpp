@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/desktop.h"
+#include "platform/show_services.h"
 #include "resources/data_root.h"
 
 MusicStream musicStream = 0;
@@ -19,8 +20,8 @@ void explainNoStream(const char* path) {
     std::FILE* file = openDataFile(path);
     if (!file) return;
     std::fclose(file);
-    std::fprintf(stderr, "vellmora: cannot play %s: %s\n", dataFilePath(path).c_str(),
-                 platformFailureReason());
+    platformPrintError("vellmora: cannot play %s: %s\n", dataFilePath(path).c_str(),
+                           platformFailureReason());
 }
 
 }  // namespace
@@ -31,8 +32,8 @@ int startMusic(PlatformWindow* window, const char* path) {
         return 0;
     }
     if (!musicInit(defaultDevice, outputRate, 0, window)) {
-        std::fprintf(stderr, "vellmora: no sound device (%s); %s\n", platformFailureReason(),
-                     platformSoundAdvice());
+        platformPrintError("vellmora: no sound device (%s); %s\n", platformFailureReason(),
+                           platformSoundAdvice());
         platformShowError("Fail to initialize the sound system.");
         return 0;
     }

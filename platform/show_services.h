@@ -8,6 +8,7 @@
 //   platformPictureSize         the drawing area's size
 //   platformExecutableFolder    where the data is looked for (on Linux, platform/linux/)
 //   platformProgramName         the name messages give
+//   platformPrintError          a message's lines on standard error
 //   platformExitOnLoadFailure   the end when a data file cannot be loaded
 #include <cstdint>
 #include <string>
@@ -34,6 +35,12 @@ std::string platformExecutableFolder();
 // The running program's name as messages give it, without its folder or extension
 // ("vellmora", "vellmora-capture").
 const char* platformProgramName();
+
+// Writes whole lines on standard error, formatted as printf does, where the viewer reads them:
+// on Windows, a console shows their letters beyond ASCII as they are meant. The show's own text
+// is ASCII; a path is UTF-8 where std::filesystem made it, and the command line's arguments are
+// in the system's code page (on Windows, the ANSI one).
+[[gnu::format(printf, 1, 2)]] void platformPrintError(const char* format, ...);
 
 // A part's data file could not be loaded: names the file on standard error, with the reason
 // when the loader gives one, and ends the process at once with exit status 1, after putting the

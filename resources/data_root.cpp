@@ -52,8 +52,8 @@ std::FILE* openDataFile(const char* path) {
         const std::string name = given.is_absolute() ? given.filename().string() : path;
         const std::string folder =
             given.is_absolute() ? given.parent_path().string() : rootForMessages();
-        std::fprintf(stderr, "%s: cannot open %s in %s: %s\n", platformProgramName(),
-                     name.c_str(), folder.c_str(), std::strerror(reason));
+        platformPrintError("%s: cannot open %s in %s: %s\n", platformProgramName(),
+                           name.c_str(), folder.c_str(), std::strerror(reason));
         errno = reason;  // callers may give the reason again
     }
     return file;

@@ -1,8 +1,8 @@
 #include "platform/shared/load_failure.h"
 
-#include <cstdio>
+#include "platform/show_services.h"
 
 void printLoadFailure(const char* path, const char* reason) {
-    std::fprintf(stderr, "vellmora: cannot load %s%s%s\n", path, reason ? ": " : "",
-                 reason ? reason : "");
+    platformPrintError("vellmora: cannot load %s%s%s\n", path, reason ? ": " : "",
+                       reason ? reason : "");
 }

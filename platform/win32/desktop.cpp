@@ -24,7 +24,11 @@ struct WindowsHost {
     HINSTANCE instance;
     HWND window;
     HDC deviceContext;  // the window's own (CS_OWNDC), taken once
-    int fullScreen;     // the display mode was changed for the window
+    int fullScreen;        // the display mode is changed for the window now
+    int fullScreenShow;    // the window plays full screen: back in front, it changes the mode
+    int away;              // the viewer switched to another program: the desktop is theirs
+    int shellHidesCursor;  // the shell hides the cursor over the window
+    int cursorHidden;      // this host's ShowCursor(FALSE) stands
     PIXELFORMATDESCRIPTOR pixelFormat;
     SIZE picture = {pictureWidth, pictureHeight};  // the client area, which the show fills
     const char* failure;
@@ -35,7 +39,48 @@ WindowsHost host;
 
 HWND hwnd(PlatformWindow* window) { return reinterpret_cast<HWND>(window); }
 
+// ShowCursor keeps a count rather than a state: the host hides the cursor once at most, and
+// shows it again only when it did hide it.
+void setCursorHidden(int hidden) {
+    if (hidden == host.cursorHidden) return;
+    ShowCursor(hidden ? FALSE : TRUE);
+    host.cursorHidden = hidden;
+}
+
+// The display's 640 x 480 mode at 32 bits per pixel, for the window that covers it.
+LONG changeToPictureMode() {
+    DEVMODEA mode;
+    std::memset(&mode, 0, sizeof mode);
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmBitsPerPel = 32;
+    mode.dmPelsWidth = pictureWidth;
+    mode.dmPelsHeight = pictureHeight;
+    return ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
+}
+
+// The viewer switches away from the full-screen show (Alt+Tab, another program in front): the
+// desktop gets its own mode and the cursor back, and the window goes to the taskbar, while the
+// show plays on with the music. Back in front, the show covers the display again.
+void switchedAway(HWND window) {
+    if (!host.fullScreenShow || host.away) return;
+    host.away = 1;
+    if (host.fullScreen) ChangeDisplaySettingsA(nullptr, 0);
+    host.fullScreen = 0;
+    setCursorHidden(0);
+    ShowWindow(window, SW_SHOWMINNOACTIVE);
+}
+
+void switchedBack(HWND window) {
+    if (!host.fullScreenShow || !host.away) return;
+    host.away = 0;
+    host.fullScreen = changeToPictureMode() == DISP_CHANGE_SUCCESSFUL;
+    ShowWindow(window, SW_RESTORE);
+    setCursorHidden(host.shellHidesCursor);
+}
+
 // The window procedure: a close request posts the quit message and leaves the window in place;
+// the show's switching away from full screen and back follows the application's activation;
 // everything else gets the default handling. The quit message is posted here rather than by the
 // shell: while Windows runs a modal loop of its own (the caption dragged, the system menu
 // open), a message posted to the thread is dispatched to no window and lost, while a modal loop
@@ -44,6 +89,10 @@ LRESULT CALLBACK appWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (message == WM_CLOSE) {
         PostQuitMessage(0);
         return 0;
+    }
+    if (message == WM_ACTIVATEAPP) {
+        if (wParam) switchedBack(window);
+        else switchedAway(window);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -172,24 +221,20 @@ int platformRegisterWindowClass() {
 void platformUnregisterWindowClass() { UnregisterClassA(className, host.instance); }
 
 int platformEnterFullScreen() {
-    DEVMODEA mode;
-    std::memset(&mode, 0, sizeof mode);
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmBitsPerPel = 32;
-    mode.dmPelsWidth = pictureWidth;
-    mode.dmPelsHeight = pictureHeight;
-    const LONG result = ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
+    const LONG result = changeToPictureMode();
     if (result != DISP_CHANGE_SUCCESSFUL) {
         setHostFailure(displayChangeFailure(result));
         return 0;
     }
     host.fullScreen = 1;
+    host.fullScreenShow = 1;
     return 1;
 }
 
+// Once: the display may have its own mode already, the viewer having switched away.
 void platformRestoreDisplayMode(PlatformWindow*) {
-    ChangeDisplaySettingsA(nullptr, 0);
+    host.fullScreenShow = 0;
+    if (host.fullScreen) ChangeDisplaySettingsA(nullptr, 0);
     host.fullScreen = 0;
 }
 
@@ -240,7 +285,11 @@ void platformShowWindow(PlatformWindow* window) {
 void platformRaiseWindow(PlatformWindow* window) { SetForegroundWindow(hwnd(window)); }
 void platformFocusWindow(PlatformWindow* window) { SetFocus(hwnd(window)); }
 
-void platformShowCursor(int show) { ShowCursor(show ? TRUE : FALSE); }
+// The cursor stays shown while the viewer is away from the full-screen show.
+void platformShowCursor(int show) {
+    host.shellHidesCursor = !show;
+    setCursorHidden(host.shellHidesCursor && !host.away);
+}
 
 int platformChoosePixelFormat(PlatformWindow*) {
     PIXELFORMATDESCRIPTOR& format = host.pixelFormat;

@@ -1,11 +1,17 @@
 // Message boxes and the console of the Windows host. A program of the Windows subsystem
 // started from a command prompt is given no console: its lines on standard output and error
-// go to the prompt's console when it attaches to it.
+// go to the prompt's console when it attaches to it. A console shows the bytes written to it
+// in its own code page (the OEM one, 437 or 850 in the West), where letters beyond ASCII come
+// out as others: standard error's lines reach it as UTF-16 instead, which it shows as they are.
+#include <io.h>
 #include <windows.h>
 
+#include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "platform/desktop.h"
+#include "platform/show_services.h"
 
 namespace {
 
@@ -16,7 +22,50 @@ int unconnected(DWORD which) {
            GetFileType(handle) == FILE_TYPE_UNKNOWN;
 }
 
+// The text as UTF-16: UTF-8 where it is that (std::filesystem's paths), else the ANSI code
+// page's (the command line's arguments); text of that code page with letters beyond ASCII is
+// hardly ever valid UTF-8.
+std::wstring widened(const std::string& text) {
+    const int length = static_cast<int>(text.size());
+    UINT codePage = CP_UTF8;
+    DWORD flags = MB_ERR_INVALID_CHARS;
+    int wide = MultiByteToWideChar(codePage, flags, text.data(), length, nullptr, 0);
+    if (wide == 0) {
+        codePage = CP_ACP;
+        flags = 0;
+        wide = MultiByteToWideChar(codePage, flags, text.data(), length, nullptr, 0);
+    }
+    std::wstring converted(static_cast<size_t>(wide), L'\0');
+    MultiByteToWideChar(codePage, flags, text.data(), length, converted.data(), wide);
+    return converted;
+}
+
 }  // namespace
+
+// Standard error is a console where the C runtime's descriptor leads to one: the process's own
+// standard handle, or the console it attached to (platformAttachConsole).
+void platformPrintError(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+    va_end(arguments);
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr)));
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+        std::fputs(text.c_str(), stderr);
+        return;
+    }
+    // The C runtime's own bytes before, should there be any.
+    std::fflush(stderr);
+    const std::wstring wide = widened(text);
+    DWORD written = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
 
 void platformAttachConsole() {
     // Handles that the starter gave (a redirection, a pipe) stay as they are.
@@ -31,11 +80,11 @@ void platformAttachConsole() {
 // A box that cannot be shown says what it would have said on standard error instead.
 int platformAskYesNo(const char* caption, const char* text) {
     const int answer = MessageBoxA(nullptr, text, caption, MB_YESNO | MB_ICONQUESTION);
-    if (answer == 0) std::fprintf(stderr, "%s: %s\n", caption, text);
+    if (answer == 0) platformPrintError("%s: %s\n", caption, text);
     return answer == IDYES;
 }
 
 void platformShowError(const char* text) {
     if (MessageBoxA(nullptr, text, platformErrorCaption, MB_OK | MB_ICONERROR) == 0)
-        std::fprintf(stderr, "%s: %s\n", platformErrorCaption, text);
+        platformPrintError("%s: %s\n", platformErrorCaption, text);
 }

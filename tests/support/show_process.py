@@ -29,10 +29,13 @@ class Show:
     names the call of SDL or SDL_mixer it makes fail. env holds further environment settings,
     applied last."""
 
+    # The start of the scratch directory's name.
+    dir_prefix = "vellmora-e2e-"
+
     def __init__(self, args, display=None, damaged=None, audio_driver="dummy",
                  video_driver=None, failing=None, tone=True, env=None, options=(),
                  with_data=True):
-        self.dir = tempfile.mkdtemp(prefix="vellmora-e2e-")
+        self.dir = tempfile.mkdtemp(prefix=self.dir_prefix)
         self.output = None
         self.errors = None
         self.process = None

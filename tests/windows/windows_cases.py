@@ -23,7 +23,7 @@ from show_facts import DATA_FILES, ERROR_CAPTION, LOGO_QUAD, PARTS, PICTURE, QUE
 from sound_server import RATE, SINK, PulseAudio
 from sync_offsets import recorded
 from viewer import answer, dismiss, show_window
-from wine import WineSession, WineShow
+from wine import ConsoleShow, WineSession, WineShow, windows_path
 from x_server import ROOT_COLOUR, Timeout, XServer, wait_for
 from Xlib import X, Xatom
 from Xlib import error as xerror
@@ -113,11 +113,6 @@ def answer_in_desktop(x, show, key, shot=None, tries=6):
         except Timeout:
             if attempt == tries - 1:
                 raise
-
-
-def windows_path(path):
-    """A Linux path as the show sees it under Wine: on drive Z."""
-    return "Z:" + path.replace("/", "\\")
 
 
 def client_area(window, size=PICTURE):
@@ -296,6 +291,48 @@ def case_full_screen(args):
         print(f"desktop {playing} during the show, {restored} after it")
 
 
+def show_covering(x, desktop):
+    """Whether the show's window covers the desktop at 640 x 480 from its top-left corner."""
+    return ("Vellmora", (desktop.x, desktop.y) + PICTURE) in in_desktop(x, desktop)
+
+
+def case_switch_away(args):
+    """Full screen in a virtual desktop of 1280 x 1024, another program brought to the front:
+    the desktop at its own size again, the show's window out of the way and the show playing
+    on; the show brought to the front again as Alt+Tab does: 640 x 480 again, the show's window
+    over all of it and the cursor hidden over it; after Escape, status 0 and the desktop's own
+    size."""
+    own = (1280, 1024)
+    with windows_machine(own, desktop=own) as (x, _, wine), WineShow(args, wine) as show:
+        answer_in_desktop(x, show, YES)
+        wait_logo(x, logo_screen(args.data))
+        assert desktop_of_size(x, PICTURE), f"the desktop is {virtual_desktop(x)}"
+        wine.start_program(["notepad"])
+        desktop = wait_for("the desktop's own size with another program in front",
+                           lambda: desktop_of_size(x, own), 20)
+        wait_for("the other program shown", lambda: any(
+            "Notepad" in name for name, _ in in_desktop(x, desktop)), 20)
+        keeps_playing(show, "another program came to the front")
+        shown = in_desktop(x, desktop)
+        x.grab().save_png(args.shot("away"))
+        print(f"away: desktop {desktop}, showing {shown}")
+        assert not show_covering(x, desktop), f"the show's window stayed: {shown}"
+        assert desktop_of_size(x, own), f"the desktop is {virtual_desktop(x)}"
+        assert wine.bring_to_front("Vellmora"), "the show's window did not come to the front"
+        desktop = wait_for("the desktop at 640 x 480 again", lambda: desktop_of_size(x, PICTURE),
+                           20)
+        wait_for("the show's window over the desktop", lambda: show_covering(x, desktop), 20)
+        x.display.xtest_fake_input(X.MotionNotify, x=PICTURE[0] // 2, y=PICTURE[1] // 2)
+        x.display.sync()
+        wait_for("the cursor hidden over the picture", lambda: not x.cursor_visible(), 5)
+        x.grab().save_png(args.shot("back"))
+        print(f"back: desktop {desktop}, showing {in_desktop(x, desktop)}")
+        x.press(desktop, "Escape")
+        assert show.wait() == 0, show.stderr_lines()
+        assert show.stderr_lines() == [], show.stderr_lines()
+        wait_for("the desktop's own size", lambda: desktop_of_size(x, own), 10)
+
+
 @contextlib.contextmanager
 def full_screen_show(args, **show_args):
     """The show answered Yes in a virtual desktop as large as the X screen, 640 x 480, so that
@@ -385,6 +422,20 @@ def case_missing_part_file(args):
         assert show.stderr_lines()[-1:] == ["vellmora: cannot load data/intro.bmp: "
                                             "No such file or directory"], show.stderr_lines()
         check_awake(show, "the load failure")
+
+
+def case_console_letters(args):
+    """Started from a command prompt in a folder named with a letter beyond ASCII, the intro's
+    picture missing: the console shows the line that names the file and that folder with its
+    letter as it is; status 1."""
+    with windows_machine((800, 600)) as (x, _, wine), \
+            ConsoleShow(args, wine, damaged={"intro.bmp": "missing"},
+                        options=("--window",)) as show:
+        assert show.wait() == 1, show.console_lines()
+        lines = show.console_lines()
+        print(f"the console shows {lines}")
+        assert f"vellmora: cannot open data/intro.bmp in {windows_path(show.dir)}: No such " \
+               "file or directory" in lines, lines
 
 
 # The gaps in the music as heard that fail the sync cases: a buffer that ran dry.
@@ -562,7 +613,9 @@ CASES = {
     "sync-quiet": windows_case(sync_case(0), 1, serial=True),
     "sound-lost": windows_case(case_sound_lost, 2),
     "full-screen": windows_case(case_full_screen, 2),
+    "switch-away": windows_case(case_switch_away, 2),
     "missing-part-file": windows_case(case_missing_part_file, 2),
+    "console-letters": windows_case(case_console_letters, 2),
     # Beside two busy loops on a machine that others load too, Wine's sound path and picture
     # fall behind where the Linux show's keep up: figures on request (ctest -L windows-busy -V),
     # not a verdict in every run.

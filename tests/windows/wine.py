@@ -2,13 +2,19 @@
 wineserver of its own on it, on the case's X server and sound server, stopped with every
 Windows process it ran."""
 
+import fcntl
 import os
+import pty
 import re
+import struct
 import subprocess
+import termios
+import threading
+import time
 
 from server_process import ServerProcess
 from show_process import Show
-from x_server import ROOT_COLOUR
+from x_server import ROOT_COLOUR, start_child
 
 # Wine's own noise on standard error would hide the show's lines.
 QUIET = {"WINEDEBUG": "-all"}
@@ -31,6 +37,11 @@ MACHINE_SETTINGS = ('[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"=
 # size as a display's mode, so a desktop named here is made for processes started after the
 # setting. Without it they share the plain desktop of the X screen.
 DESKTOP = "Virtual"
+
+
+def windows_path(path):
+    """A Linux path as a Windows program sees it under Wine: on drive Z."""
+    return "Z:" + path.replace("/", "\\")
 
 
 def desktop_setting(size):
@@ -117,6 +128,13 @@ class WineSession(WineServer):
             out.seek(0)
             return out.read().splitlines()
 
+    def bring_to_front(self, caption):
+        """Brings the window with that caption to the front as Alt+Tab does (front_window.exe,
+        named by FRONT_WINDOW_EXE): whether Windows gave it the front."""
+        return subprocess.run(["wine", os.environ["FRONT_WINDOW_EXE"], caption], env=self.env,
+                              stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
+                              timeout=60).returncode == 0
+
 
 class WineShow(Show):
     """vellmora.exe started by Wine in the session, with Show's data and output; with
@@ -139,3 +157,52 @@ class WineShow(Show):
 
     def _start(self, args, display, audio_driver, video_driver, failing, extra_env, options):
         self._launch(["wine", args.binary, *options], dict(self.session.env, **extra_env))
+
+
+# A terminal's control sequences: the cursor moved forward by n cells, and any other.
+CURSOR_FORWARD = re.compile(r"\x1b\[([0-9]*)C")
+CONTROL = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]")
+
+
+class ConsoleShow(WineShow):
+    """vellmora.exe started from a command prompt (cmd /c) in a folder whose name holds a letter
+    beyond ASCII. The prompt's console is a terminal of the case's own, on which Wine draws what
+    the console shows, in UTF-8: console_lines reads it back."""
+
+    dir_prefix = "vellmora-e2e-\u00c4-"
+
+    def _launch(self, command, env):
+        terminal, console = pty.openpty()
+        # Wide enough that no line of the show's wraps.
+        fcntl.ioctl(console, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 400, 0, 0))
+        self.output = self.errors = None
+        self.before = set(os.listdir(self.dir))
+        self.started = time.monotonic()
+        self.process = start_child(["wine", "cmd", "/c", windows_path(command[1]), *command[2:]],
+                                   cwd=self.dir, env=env, stdin=console, stdout=console,
+                                   stderr=console)
+        os.close(console)
+        self.shown = bytearray()
+        self.reader = threading.Thread(target=self._read, args=(terminal,), daemon=True)
+        self.reader.start()
+
+    def _read(self, terminal):
+        """Everything drawn on the terminal, until the last process that holds it has ended."""
+        try:
+            while data := os.read(terminal, 4096):
+                self.shown += data
+        except OSError:
+            pass  # the other side closed
+        os.close(terminal)
+
+    def console_lines(self):
+        """The console's lines as the terminal shows them, once the show has ended. Wine's
+        console host can hold the terminal open after the prompt has ended: the console is read
+        once it has drawn nothing new for a second."""
+        drawn = -1
+        while self.reader.is_alive() and len(self.shown) != drawn:
+            drawn = len(self.shown)
+            self.reader.join(1)
+        text = CURSOR_FORWARD.sub(lambda m: " " * int(m.group(1) or 1),
+                                  self.shown.decode("utf-8", "replace"))
+        return [line for line in CONTROL.sub("", text).replace("\r", "").split("\n") if line]
