@@ -21,7 +21,7 @@ void explainNoStream(const char* path) {
     if (!file) return;
     std::fclose(file);
     platformPrintError("vellmora: cannot play %s: %s\n", dataFilePath(path).c_str(),
-                           platformFailureReason());
+                       platformFailureReason());
 }
 
 }  // namespace
