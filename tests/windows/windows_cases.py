@@ -34,11 +34,14 @@ YES, NO = "Return", "n"
 
 
 @contextlib.contextmanager
-def windows_machine(screen, desktop=None, sink_options="", dpi=96):
+def windows_machine(screen, desktop=None, sink_options="", dpi=96, stream_ms=None):
     """The X server of size screen, the sound server and the wineserver, in a virtual desktop
-    of size desktop or on the X screen itself, at dpi pixels per inch."""
+    of size desktop or on the X screen itself, at dpi pixels per inch; with stream_ms, the
+    sound server holds that many ms of each Windows program's stream."""
     with PulseAudio(sink_options) as sound, XServer(*screen) as x, \
             WineSession(os.environ["WINEPREFIX"], x, sound, desktop, dpi) as wine:
+        if stream_ms:
+            wine.env["PULSE_LATENCY_MSEC"] = str(stream_ms)
         yield x, sound, wine
 
 
@@ -443,6 +446,13 @@ LONGEST_GAP_MS = 20
 # Wine's PulseAudio driver rewinds its stream at the start; a null sink's monitor that
 # follows the rewind loses about a second of it.
 NO_REWINDS = "norewinds=1"
+# Windows' audio engine runs apart from the show, at its own priority, and plays from the
+# show's half second in its mixer. Wine's PulseAudio driver instead keeps three of its 10 ms
+# periods in the server, handed over by a thread of Wine's in the show's process, so a stall
+# of that process beyond 30 ms is heard there as a gap. Asking libpulse for 200 ms makes the
+# server hold what the show has given, as Windows' engine does; a feeder that stalls for
+# longer than the show's buffer is still heard.
+WINDOWS_ENGINE_MS = 200
 
 
 def sync_case(busy):
@@ -450,7 +460,8 @@ def sync_case(busy):
         """The music through Wine's PulseAudio driver, recorded on a null sink with the
         picture, beside busy loops or none: the music as the MP3 decodes it, with no silent gap
         longer than 20 ms; the picture's offsets from it printed, failing beyond 60 ms."""
-        with windows_machine(PICTURE, desktop=PICTURE, sink_options=NO_REWINDS) as \
+        with windows_machine(PICTURE, desktop=PICTURE, sink_options=NO_REWINDS,
+                             stream_ms=WINDOWS_ENGINE_MS) as \
                 (x, sound, wine), BusyLoops(busy), \
                 recorded(x, sound, args.data, LONGEST_GAP_MS + 1) as run:
             with WineShow(args, wine, tone=False) as show:
