@@ -7,6 +7,7 @@
 const DemoPart* playedParts = partTable;
 int currentPart = 0;
 int partStarted = 0;
+uint32_t showStartMs = 0;
 uint32_t partStartMs = 0;
 
 namespace {
@@ -26,15 +27,17 @@ void drawPartFade(uint32_t t, uint32_t durationMs) {
 
 }  // namespace
 
-void startPartClock() { partStartMs = platformMilliseconds(); }
-
 uint32_t partElapsedMs() { return platformMilliseconds() - partStartMs; }
 
 int frameStep() {
     const DemoPart& part = playedParts[currentPart];
     if (!partStarted) {
         part.init();
-        startPartClock();  // loading is not part time
+        // The show's time begins once the first part has loaded. Every later part starts at
+        // its place in the show's schedule, not when it got its first frame: neither its
+        // loading nor the frame that crossed the boundary may put the picture behind the music.
+        if (currentPart == 0) showStartMs = platformMilliseconds();
+        partStartMs = showStartMs + partStartShowMs(currentPart);
         partStarted = 1;
     }
 

@@ -11,11 +11,12 @@ extern const DemoPart* playedParts;
 extern int currentPart;
 // 1 once the current row's init has run and its clock has started.
 extern int partStarted;
-// The platform clock's reading when the current part started.
+// The platform clock's reading at show time 0: when the first part's init had run.
+extern uint32_t showStartMs;
+// The platform clock's reading at the current part's start in the show's schedule.
 extern uint32_t partStartMs;
 
-void startPartClock();
-// Milliseconds since startPartClock, correct across one wrap of the 32-bit clock.
+// Milliseconds since the current part's start, correct across one wrap of the 32-bit clock.
 uint32_t partElapsedMs();
 
 // Draws one frame. 0 while the show goes on; 1 when it is over (the last part has ended, or

@@ -6,8 +6,8 @@
 
 struct DemoPart {
     const char* name;                  // as the bench and the tests call the part
-    void (*draw)(uint32_t elapsedMs);  // milliseconds since the part's own start
-    void (*init)();                    // runs in the part's first frame, before its clock starts
+    void (*draw)(uint32_t elapsedMs);  // milliseconds since the part's start in the show
+    void (*init)();                    // runs in the part's first frame, before it draws
     void (*teardown)();                // runs once, when the part ends or the show is stopped in it
     uint32_t durationMs;               // at least 4000: the fade-in and fade-out must not overlap
 };

@@ -20,11 +20,13 @@ namespace {
 
 std::vector<std::string> events;
 uint32_t clockStepDuringDraw = 0;  // a slow frame: the clock moves while the part draws
+uint32_t clockStepDuringInit = 0;  // a part that takes this long to load
 constexpr float noFade = -7;       // the alpha each recording draw leaves behind
 
 template <int row>
 void recordInit() {
     events.push_back("init" + std::to_string(row));
+    offscreenAdvanceClock(clockStepDuringInit);
 }
 
 template <int row>
@@ -61,14 +63,17 @@ protected:
         swap_.record(3, recordDraw<3>, recordInit<3>, recordTeardown<3>);
         events.clear();
         clockStepDuringDraw = 0;
-        restartShow(1000);
+        clockStepDuringInit = 0;
+        restartShow(showStart);
     }
 
-    // One frame at the given time of the current part (whose clock started at 1000).
+    // One frame at the given time of the current part, in a show that began at showStart.
     int frameAt(uint32_t partMs) {
-        offscreenSetClock(1000 + partMs);
+        offscreenSetClock(showStart + partStartShowMs(currentPart) + partMs);
         return frameStep();
     }
+
+    static constexpr uint32_t showStart = 1000;
 
 private:
     PartTableSwap swap_;
@@ -86,7 +91,7 @@ TEST_F(FrameStepTest, FadeAlphaOverTheFirstAndLastTwoSecondsOfARow) {
     };
     for (const FadeCase& c : cases) {
         restartRecording();
-        ASSERT_EQ(frameAt(0), 0);  // starts row 0, its clock at 1000
+        ASSERT_EQ(frameAt(0), 0);  // starts row 0, the show's clock at 1000
         frameAt(c.t);
         EXPECT_FLOAT_EQ(lastFadeAlpha(), c.alpha) << "at t = " << c.t;
     }
@@ -108,9 +113,10 @@ TEST_F(FrameStepTest, PlaysTheRowsInOrderForTheirDurationsAndEndsByItself) {
         offscreenAdvanceClock(1000);
         ASSERT_LT(++frames, 200);
     }
-    // The four rows last 7, 58, 35 and 67 seconds; every boundary costs one extra frame.
+    // The four rows last 7, 58, 35 and 67 seconds, one after another on the show's clock: the
+    // frame after the one that ended a row is already a second into the next.
     const std::vector<std::string> expectedEnds = {"draw0@7000", "teardown0", "init1",
-                                                   "draw1@0"};
+                                                   "draw1@1000"};
     const auto ending = std::search(events.begin(), events.end(), expectedEnds.begin(),
                                     expectedEnds.end());
     EXPECT_NE(ending, events.end());
@@ -118,7 +124,31 @@ TEST_F(FrameStepTest, PlaysTheRowsInOrderForTheirDurationsAndEndsByItself) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "teardown3"), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "init1"), 1);
     EXPECT_EQ(currentPart, partCount);
-    EXPECT_EQ(frames, 7 + 58 + 35 + 67 + 3);
+    EXPECT_EQ(frames, 7 + 58 + 35 + 67);
+}
+
+TEST_F(FrameStepTest, EachRowStartsOnTheShowsScheduleWhateverItsFirstFrameCost) {
+    // Every row's last frame comes 30 ms after its end and every init takes 40 ms: none of it
+    // is carried into the rows after, whose first frames draw 70 ms into them.
+    clockStepDuringInit = 40;
+    frameAt(0);
+    EXPECT_EQ(showStartMs, showStart + 40) << "the show's time begins once row 0 has loaded";
+    for (int row = 0; row < partCount; ++row) {
+        SCOPED_TRACE(row);
+        const uint32_t rowStart = showStartMs + partStartShowMs(row);
+        if (row > 0) {
+            offscreenSetClock(rowStart + 30);
+            frameStep();
+            EXPECT_EQ(events.back(), "draw" + std::to_string(row) + "@70");
+        }
+        offscreenSetClock(rowStart + partLengthMs[row] - 1);
+        frameStep();
+        EXPECT_EQ(currentPart, row) << "a row plays its whole length";
+        offscreenSetClock(rowStart + partLengthMs[row] + 30);
+        EXPECT_EQ(frameStep(), row == partCount - 1);
+        EXPECT_EQ(events.back(), "teardown" + std::to_string(row));
+    }
+    EXPECT_EQ(std::count(events.begin(), events.end(), "teardown3"), 1);
 }
 
 TEST_F(FrameStepTest, FrameThatCrossesTheEndWhileDrawingEndsThePart) {
@@ -188,8 +218,8 @@ TEST_F(FrameStepTest, LongGapBetweenFramesEndsThePartInTheFirstFrameAfterIt) {
     EXPECT_EQ(frameAt(9500), 0);  // a message burst held frames back 5.5 s
     EXPECT_EQ(events.back(), "teardown0");
     EXPECT_EQ(currentPart, 1);
-    frameAt(9600);  // the next frame starts row 1 at once
-    EXPECT_EQ(events.back(), "draw1@0");
+    frameAt(2600);  // the next frame starts row 1, 2.6 s into it as the show's clock says
+    EXPECT_EQ(events.back(), "draw1@2600");
 }
 
 TEST_F(FrameStepTest, PartClockSurvivesTheWrapOfThe32BitClock) {

@@ -12,6 +12,7 @@
 inline void restartShow(uint32_t startMs = 0) {
     currentPart = 0;
     partStarted = 0;
+    showStartMs = 0;
     partStartMs = 0;
     offscreenSetEscape(0);
     offscreenSetClock(startMs);

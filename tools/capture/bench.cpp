@@ -26,7 +26,6 @@ constexpr int floorFrameCount = 600;
 constexpr double goalMedianMs = 5.0;
 constexpr double goalTimesFloor = 8.0;
 constexpr double goalP99Ms = 16.7;
-constexpr double goalLagMs = 16.0;
 
 struct FrameFigures {
     double medianMs;
@@ -115,7 +114,7 @@ void measureShow(std::vector<unsigned char>& rgba, PartFigures parts[partCount])
 const char* verdict(bool met) { return met ? "meets" : "MISSES"; }
 
 void printTable(FILE* out, const PartFigures parts[partCount], const FrameFigures& floorFrame,
-                double lagMs) {
+                double longestInitMs) {
     const double floorGoalMs = goalTimesFloor * floorFrame.medianMs;
     std::fprintf(out,
                  "%-12s %9s %10s %9s %9s   goals: median <= %.1f ms, <= %.0fx floor (%.3f ms), "
@@ -133,12 +132,13 @@ void printTable(FILE* out, const PartFigures parts[partCount], const FrameFigure
     std::fprintf(out, "%-12s %9s %10.3f %9.3f %9.1f   clear, glFinish and read-back only\n",
                  "floor frame", "", floorFrame.medianMs, floorFrame.p99Ms, floorFrame.fps);
     std::fprintf(out,
-                 "%-12s %9.3f ms summed init, the live show's picture-to-music lag   "
-                 "goal <= %.1f ms: %s\n",
-                 "lag", lagMs, goalLagMs, verdict(lagMs <= goalLagMs));
+                 "%-12s %9.3f ms the longest init: the one frame a part's start holds back, in "
+                 "the dark between two parts\n",
+                 "boundary", longestInitMs);
 }
 
-void printJson(const PartFigures parts[partCount], const FrameFigures& floorFrame, double lagMs) {
+void printJson(const PartFigures parts[partCount], const FrameFigures& floorFrame,
+               double longestInitMs) {
     std::printf("{\"parts\": [");
     for (int row = 0; row < partCount; ++row) {
         const PartFigures& p = parts[row];
@@ -147,7 +147,8 @@ void printJson(const PartFigures parts[partCount], const FrameFigures& floorFram
                     row ? ", " : "", partTable[row].name, p.initMs, p.frames.medianMs,
                     p.frames.p99Ms, p.frames.fps);
     }
-    std::printf("], \"floor_frame_ms\": %.3f, \"lag_ms\": %.3f}\n", floorFrame.medianMs, lagMs);
+    std::printf("], \"floor_frame_ms\": %.3f, \"longest_init_ms\": %.3f}\n", floorFrame.medianMs,
+                longestInitMs);
 }
 
 }  // namespace
@@ -164,11 +165,13 @@ int runBench(const CaptureArgs& args) {
     });
     if (!measured) return 1;
 
-    double lagMs = 0;
-    for (const PartFigures& p : parts) lagMs += p.initMs;
+    // Each part's clock runs from its place in the show's schedule, so an init costs the
+    // picture no time after it; it holds back one frame.
+    double longestInitMs = 0;
+    for (const PartFigures& p : parts) longestInitMs = std::max(longestInitMs, p.initMs);
     // With --json the figures are the one line on standard output; the table goes to standard
     // error, for the person who ran it.
-    printTable(args.json ? stderr : stdout, parts, floorFrame, lagMs);
-    if (args.json) printJson(parts, floorFrame, lagMs);
+    printTable(args.json ? stderr : stdout, parts, floorFrame, longestInitMs);
+    if (args.json) printJson(parts, floorFrame, longestInitMs);
     return 0;
 }

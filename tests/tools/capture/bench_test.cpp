@@ -2,6 +2,7 @@
 // JSON, and the same figures as a table on standard error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "capture_process.h"
@@ -58,7 +59,7 @@ TEST_F(CaptureBench, JsonIsOneLineWithEveryPartInShowOrder) {
     EXPECT_EQ(run_.out.find('\n'), run_.out.size() - 1) << "expected one line, got:\n" << run_.out;
     EXPECT_TRUE(std::regex_match(
         run_.out, std::regex(R"re(\{"parts": \[(\{[^}]*\}, ){3}\{[^}]*\}\], )re"
-                             R"re("floor_frame_ms": [0-9.]+, "lag_ms": [0-9.]+\}\n)re")))
+                             R"re("floor_frame_ms": [0-9.]+, "longest_init_ms": [0-9.]+\}\n)re")))
         << run_.out;
     const std::vector<Row> rows = jsonRows(run_.out);
     ASSERT_EQ(rows.size(), 4u) << run_.out;
@@ -71,13 +72,14 @@ TEST_F(CaptureBench, JsonIsOneLineWithEveryPartInShowOrder) {
     EXPECT_GT(jsonNumber(run_.out, "floor_frame_ms"), 0);
 }
 
-TEST_F(CaptureBench, TheLagIsTheSumOfTheInits) {
-    double sum = 0;
-    for (const Row& row : jsonRows(run_.out)) sum += row.init;
-    EXPECT_NEAR(jsonNumber(run_.out, "lag_ms"), sum, 0.003) << run_.out;
+TEST_F(CaptureBench, TheBoundaryFigureIsTheLongestInit) {
+    double longest = 0;
+    for (const Row& row : jsonRows(run_.out)) longest = std::max(longest, row.init);
+    EXPECT_GT(longest, 0) << run_.out;
+    EXPECT_DOUBLE_EQ(jsonNumber(run_.out, "longest_init_ms"), longest) << run_.out;
 }
 
-TEST_F(CaptureBench, TheTableShowsTheSameFiguresWithFloorAndLag) {
+TEST_F(CaptureBench, TheTableShowsTheSameFiguresWithFloorAndBoundary) {
     const std::vector<Row> table = tableRows(run_.err), json = jsonRows(run_.out);
     ASSERT_EQ(table.size(), 4u) << run_.err;
     ASSERT_EQ(json.size(), 4u) << run_.out;
@@ -92,9 +94,10 @@ TEST_F(CaptureBench, TheTableShowsTheSameFiguresWithFloorAndLag) {
     ASSERT_TRUE(std::regex_search(run_.err, m, std::regex(R"re(\nfloor frame +([0-9.]+) )re")))
         << run_.err;
     EXPECT_DOUBLE_EQ(std::stod(m[1]), jsonNumber(run_.out, "floor_frame_ms"));
-    ASSERT_TRUE(std::regex_search(run_.err, m, std::regex(R"re(\nlag +([0-9.]+) ms)re")))
+    ASSERT_TRUE(
+        std::regex_search(run_.err, m, std::regex(R"re(\nboundary +([0-9.]+) ms)re")))
         << run_.err;
-    EXPECT_DOUBLE_EQ(std::stod(m[1]), jsonNumber(run_.out, "lag_ms"));
+    EXPECT_DOUBLE_EQ(std::stod(m[1]), jsonNumber(run_.out, "longest_init_ms"));
 }
 
 }  // namespace
