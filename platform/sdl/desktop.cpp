@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/shared/frame_lead.h"
 #include "platform/shared/load_failure.h"
 #include "platform/shared/picture_framebuffer.h"
 #include "platform/sdl/music_clock.h"
@@ -36,9 +37,14 @@ struct DesktopHost {
     int vsync;
     Uint64 refreshTicks;  // the display's refresh period, in performance-counter ticks
     Uint64 nextRefresh;
+    FrameLead lead;
 };
 
 DesktopHost host;
+
+uint64_t nowUs() {
+    return counterMicroseconds(SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
+}
 
 // The shell's opaque window is SDL's.
 SDL_Window* sdlWindow(PlatformWindow* window) { return reinterpret_cast<SDL_Window*>(window); }
@@ -205,6 +211,8 @@ void platformSwapBuffers(PlatformWindow* window) {
     if (host.picture.framebuffer) blitScaledPicture(sdlWindow(window));
     SDL_GL_SwapWindow(sdlWindow(window));
     if (host.picture.framebuffer) glBindFramebuffer(GL_FRAMEBUFFER, host.picture.framebuffer);
+    // Without vsync the frame is on the screen now; the wait for the refresh is not its.
+    frameLeadSwapped(&host.lead, nowUs());
     if (!host.vsync) waitForRefresh();
 }
 
@@ -235,7 +243,9 @@ void platformPostQuitMessage(int quitCode) {
     SDL_PushEvent(&event);
 }
 
-uint32_t platformMilliseconds() { return musicClockMilliseconds(); }
+uint32_t platformMilliseconds() {
+    return frameLeadRead(&host.lead, musicClockMilliseconds(), nowUs());
+}
 
 // A full screen without a 640 x 480 mode is covered by enlarging the picture afterwards.
 void platformPictureSize(int* width, int* height) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/shared/frame_lead.h"
 #include "platform/shared/load_failure.h"
 #include "platform/show_services.h"
 #include "platform/win32/host_failure.h"
@@ -33,9 +34,18 @@ struct WindowsHost {
     SIZE picture = {pictureWidth, pictureHeight};  // the client area, which the show fills
     const char* failure;
     char failureText[512];
+    FrameLead lead;
 };
 
 WindowsHost host;
+
+uint64_t nowUs() {
+    LARGE_INTEGER ticks, frequency;
+    QueryPerformanceCounter(&ticks);
+    QueryPerformanceFrequency(&frequency);
+    return counterMicroseconds(static_cast<uint64_t>(ticks.QuadPart),
+                               static_cast<uint64_t>(frequency.QuadPart));
+}
 
 HWND hwnd(PlatformWindow* window) { return reinterpret_cast<HWND>(window); }
 
@@ -329,7 +339,10 @@ int platformDeleteGLContext(PlatformGLContext context) {
     return wglDeleteContext(static_cast<HGLRC>(context)) != FALSE;
 }
 
-void platformSwapBuffers(PlatformWindow*) { SwapBuffers(host.deviceContext); }
+void platformSwapBuffers(PlatformWindow*) {
+    SwapBuffers(host.deviceContext);
+    frameLeadSwapped(&host.lead, nowUs());
+}
 
 int platformPeekMessage(PlatformMessage* message) {
     MSG taken;
@@ -348,7 +361,9 @@ int platformPeekMessage(PlatformMessage* message) {
 
 void platformPostQuitMessage(int quitCode) { PostQuitMessage(quitCode); }
 
-uint32_t platformMilliseconds() { return musicClockMilliseconds(); }
+uint32_t platformMilliseconds() {
+    return frameLeadRead(&host.lead, musicClockMilliseconds(), nowUs());
+}
 
 // GetAsyncKeyState reads the key wherever it is pressed on the desktop: only while the show's
 // window is in front does Escape count, down now or pressed since the previous call (a tap can
