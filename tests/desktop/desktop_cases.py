@@ -19,7 +19,7 @@ from screen import (FULL_SCREENS, PICTURE_RECT, ExpectedScreen, logo_picture, lo
 from show_facts import PICTURE, QUESTION
 from show_process import Show
 from sound_server import PipeWire, PulseAudio
-from sync_offsets import INTRO_MS, recorded
+from sync_offsets import ALL_MOMENTS_S, CREDITS_MS, INTRO_MS, recorded
 from viewer import answer, show_window
 from window_manager import WindowManager
 from x_server import ROOT_COLOUR, XServer, wait_for
@@ -37,30 +37,68 @@ SOUND_WAYS = {
 DROPOUT_RUN_S = 40
 
 
-def sync_case(way, busy, played_s=0):
+def sync_run(args, way, busy, played_s=0, last_ms=INTRO_MS):
+    """The show played on the way given, beside busy loops or none, with its picture and sound
+    recorded until the orbit part has faded in, or for played_s seconds if that is later: the
+    SyncRun with its offsets up to show time last_ms, printed."""
     server, driver = SOUND_WAYS[way]
+    with server() as sound, XServer(*PICTURE) as x, BusyLoops(busy), \
+            recorded(x, sound, args.data, last_ms=last_ms) as run:
+        with Show(args, x.name, audio_driver=driver, tone=False,
+                  env=sound.client_env) as show:
+            window = show_window(x, answer(x, "Escape"))
+            with run.shown(show):
+                latency = wait_for("the show's sound stream", sound.stream_latency_ms, 10)
+                scheduling = sound.scheduling()
+                run.play_past_orbit(x, window, played_s)
+    print(f"{way}: sound server threads {scheduling}; busy loops: {busy}; "
+          f"stream latency reported by the server: buffer {latency[0]:.1f} ms, "
+          f"sink {latency[1]:.1f} ms; silent gaps: {len(run.gaps)}, "
+          f"{sum(run.gaps):.0f} ms in all, the longest {max(run.gaps, default=0):.0f} ms; "
+          f"new pictures recorded: {run.pictures_per_second:.0f} a second")
+    run.print_figures()
+    return run
 
+
+def sync_case(way, busy, played_s=0):
     def case(args):
         """The picture in step with the music as heard, on the sound server's clock, with
         busy loops beside the show or none: the offsets printed, failing beyond 60 ms; the
         silent gaps in the music printed, over played_s seconds of it if more than to the
         orbit part."""
-        with server() as sound, XServer(*PICTURE) as x, BusyLoops(busy), \
-                recorded(x, sound, args.data) as run:
-            with Show(args, x.name, audio_driver=driver, tone=False,
-                      env=sound.client_env) as show:
-                window = show_window(x, answer(x, "Escape"))
-                with run.shown(show):
-                    latency = wait_for("the show's sound stream", sound.stream_latency_ms, 10)
-                    scheduling = sound.scheduling()
-                    run.play_past_orbit(x, window, played_s)
-        print(f"{way}: sound server threads {scheduling}; busy loops: {busy}; "
-              f"stream latency reported by the server: buffer {latency[0]:.1f} ms, "
-              f"sink {latency[1]:.1f} ms; silent gaps: {len(run.gaps)}, "
-              f"{sum(run.gaps):.0f} ms in all; "
-              f"new pictures recorded: {run.pictures_per_second:.0f} a second")
-        run.print_figures()
-        run.check("logo fade-in vs music start", "intro's end vs music at 7 s")
+        run = sync_run(args, way, busy, played_s)
+        run.check("logo fade-in vs music start", "intro's end vs music at 7 s",
+                  "orbit's first frame vs music at 7 s")
+    return case
+
+
+# The runs of a boundaries case; the offsets it allows at their median, quiet and beside two
+# busy loops; the longest silent gap it allows in any run.
+BOUNDARY_RUNS = 5
+BOUNDARY_GOAL_MS = {0: 20, 2: 30}
+LONGEST_GAP_MS = 20
+
+
+def boundaries_case(way, busy):
+    def case(args):
+        """Five runs of the show past the credits' fade-in: the picture against the music at
+        the start, at each part's boundary and at the ring's entrance, each run's offsets and
+        then their median and spread; failing when a median lies beyond 20 ms (30 ms beside
+        busy loops) or any run's music has a silent gap over 20 ms."""
+        runs = [sync_run(args, way, busy, ALL_MOMENTS_S, CREDITS_MS)
+                for _ in range(BOUNDARY_RUNS)]
+        print(f"{way}, busy loops: {busy}; {BOUNDARY_RUNS} runs, median (lowest to highest):")
+        medians = {}
+        for name in runs[0].figures:
+            values = [run.figures[name] for run in runs]
+            medians[name] = float(numpy.median(values))
+            print(f"  {name}: {medians[name]:+.1f} ms ({min(values):+.1f} to {max(values):+.1f})")
+        longest = max(max(run.gaps, default=0) for run in runs)
+        print(f"  the longest silent gap in any run: {longest:.0f} ms")
+        goal = BOUNDARY_GOAL_MS[busy]
+        beyond = {name: ms for name, ms in medians.items() if " vs " in name and abs(ms) > goal}
+        assert not beyond, f"medians beyond {goal} ms: {beyond}"
+        assert longest <= LONGEST_GAP_MS, f"a silent gap of {longest:.0f} ms in the music"
     return case
 
 
@@ -251,10 +289,10 @@ def case_wayland_window_escape(args):
             assert show.wait(30) == 0, show.stderr_lines()
             assert show.stderr_lines()[0] == f"Vellmora: {QUESTION}", show.stderr_lines()
 
-def desktop_case(run, label="desktop", interposer=False):
+def desktop_case(run, label="desktop", interposer=False, timeout=120):
     """A desktop case for ctest. Each runs alone: the timing cases load the machine with busy
     loops of their own and measure the show under that load."""
-    return Case(run, 120, label, serial=True, interposer=interposer)
+    return Case(run, timeout, label, serial=True, interposer=interposer)
 
 
 def sync_label(way, busy):
@@ -272,6 +310,11 @@ CASES = {
     # how often a shared machine starves a sound server is no verdict on the show.
     **{f"dropouts-{way}": desktop_case(sync_case(way, 2, DROPOUT_RUN_S), "desktop-dropouts")
        for way in SOUND_WAYS},
+    # The picture against the music at every boundary, five runs of 104 s on each way, quiet
+    # and beside two busy loops: a measurement on request (ctest -L desktop-boundaries -V).
+    **{f"boundaries-{way}-{load}": desktop_case(boundaries_case(way, busy), "desktop-boundaries",
+                                                timeout=BOUNDARY_RUNS * 150)
+       for way in SOUND_WAYS for load, busy in (("quiet", 0), ("busy", 2))},
     **{f"sound-server-killed-{way}": desktop_case(killed_case(way)) for way in SOUND_WAYS},
     # The show's latency lookup failing, by the interposer of the end-to-end tests.
     "latency-connection-refused": desktop_case(lookup_case("pa_context_connect"),

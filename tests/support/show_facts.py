@@ -21,5 +21,7 @@ SHOW_MS = _TIMELINE["show_ms"]
 PARTS = tuple(part["name"] for part in _TIMELINE["parts"])
 PART_STARTS = {part["name"]: part["start_ms"] / 1000 for part in _TIMELINE["parts"]}
 PART_LENGTH_MS = {part["name"]: part["length_ms"] for part in _TIMELINE["parts"]}
+# Where the ring enters in show time (ms), on the music's turn within the orbit part.
+RING_ENTRANCE_MS = _TIMELINE["ring_entrance_ms"]
 # The names of the files in the show's data folder.
 DATA_FILES = tuple(entry["name"] for entry in _TIMELINE["data_files"])

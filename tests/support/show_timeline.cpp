@@ -12,7 +12,8 @@ int main() {
         std::printf("%s{\"name\": \"%s\", \"start_ms\": %u, \"length_ms\": %u}", row ? ", " : "",
                     partTable[row].name, partStartShowMs(row), partTable[row].durationMs);
     }
-    std::printf("], \"show_ms\": %u, \"data_files\": [", showLengthMs());
+    std::printf("], \"show_ms\": %u, \"ring_entrance_ms\": %u, \"data_files\": [", showLengthMs(),
+                ringEntranceShowMs);
     bool first = true;
     for (const DataFile& file : dataFiles) {
         std::printf("%s{\"name\": \"%s\", \"loaded_by\": \"%s\"}", first ? "" : ", ",

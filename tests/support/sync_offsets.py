@@ -1,5 +1,6 @@
 """How far the picture and the music as heard lie apart in a recording of both, made while the
-show plays from its window's appearance past the orbit part's fade-in."""
+show plays from its window's appearance past the orbit part's fade-in, or on past later parts'
+boundaries."""
 
 import contextlib
 import os
@@ -11,59 +12,138 @@ import numpy
 from busy_loops import timing
 from recording import RATE, Recording, decode, ramp_zero, silent_gaps, where_heard
 from screen import shows_orbit
-from show_facts import PART_LENGTH_MS
+from show_facts import PART_LENGTH_MS, PART_STARTS, RING_ENTRANCE_MS
 from x_server import wait_for
 
 # Picture and sound may be this far apart before a case fails: on a shared, busy machine a
 # recording's timing wanders by tens of milliseconds, so the figures printed say more.
 LARGEST_OFFSET_MS = 60
 INTRO_MS = PART_LENGTH_MS["intro"]
+FLYTHROUGH_MS = round(PART_STARTS["flythrough"] * 1000)
+CREDITS_MS = round(PART_STARTS["credits"] * 1000)
+# How long a recording must go on for every moment offsets() looks for: past the credits'
+# fade-in, and a second more for a busy machine.
+ALL_MOMENTS_S = CREDITS_MS / 1000 + 4
 LOGO_ROWS, LOGO_COLUMNS = slice(44, 76), slice(16, 144)  # the logo quad in the small picture
+# A pixel of the small picture this much brighter than in the grab before has changed its
+# content, not its shade: the ring's first frame changes some hundreds at once.
+NEW_CONTENT_STEP, NEW_CONTENT_PIXELS = 40, 100
 
 
-def offsets(recording, music_path, shown_at, shortest_gap_ms=3):
-    """The picture's moments against the music's, in ms (positive: the picture is late): the
-    logo's fade-in against the music's start, the end of the intro's fade-out and the orbit
-    part's first frame against the music at 7 s. Also the lengths (ms) of the silent gaps of
-    shortest_gap_ms or longer in the music heard."""
-    times, frames = recording.frames()
-    # Each picture by the first grab that shows it: a busy machine shows each for several
-    # grabs, and the later ones only say how long it stayed.
-    changed = numpy.concatenate(([True], numpy.any(frames[1:] != frames[:-1], axis=(1, 2))))
-    times, frames = times[changed], frames[changed]
+def fade_out_end(times, brightness, expected, full):
+    """Where a fade-out from full brightness meets black, due at about expected (s), and the
+    first black grab after it."""
+    black = times[(times > expected - 1) & (brightness < 0.03 * full)]
+    assert len(black), f"no fade-out to black near {expected:.1f} s"
+    ending = (times > expected - 3) & (times <= black[0])
+    return ramp_zero(times[ending], brightness[ending], False, full), black[0]
+
+
+def fade_in_start(times, brightness, black):
+    """Where a fade-in from black, after the black grab at black (s), begins."""
+    settled = (times > black + 2.2) & (times < black + 3)
+    assert settled.any(), "the recording ends before the fade-in has settled"
+    rising = (times >= black - 0.05) & (times < black + 3)
+    return ramp_zero(times[rising], brightness[rising], True, numpy.median(brightness[settled]))
+
+
+def full_before_fade(times, brightness, expected):
+    """A part's brightness just before its 2 s fade-out, due to end at expected (s)."""
+    return numpy.median(brightness[(times > expected - 2.6) & (times < expected - 2.0)])
+
+
+def first_new_content(times, frames, expected):
+    """Half-way between the last grab before a picture appears at once, within a second of
+    expected (s), and the first grab that shows it."""
+    near = numpy.flatnonzero((times > expected - 1) & (times < expected + 1))
+    for i in near[near > 0]:
+        step = frames[i].astype(numpy.int16) - frames[i - 1]
+        if (step > NEW_CONTENT_STEP).sum() >= NEW_CONTENT_PIXELS:
+            return (times[i - 1] + times[i]) / 2
+    raise AssertionError(f"no new picture near {expected:.1f} s")
+
+
+def top_line_brightness(frame):
+    """The credits' topmost line of text: its summed brightness, which its scrolling leaves
+    alone, or nan while it still crosses the picture's bottom edge."""
+    lit = numpy.flatnonzero(frame.max(axis=1) > 20)
+    if not len(lit):
+        return 0.0
+    gaps = numpy.flatnonzero(numpy.diff(lit) > 1)
+    last = lit[gaps[0]] if len(gaps) else lit[-1]
+    if last >= frame.shape[0] - 2:
+        return numpy.nan
+    return float(frame[lit[0]:last + 1].astype(numpy.float64).sum())
+
+
+def picture_moments(times, frames, shown_at, last_ms):
+    """The picture's moments up to show time last_ms: (name, show time in ms, recording time
+    in s) each."""
     logo = frames[:, LOGO_ROWS, LOGO_COLUMNS].mean(axis=(1, 2))
     whole = frames.mean(axis=(1, 2))
-    intro_seconds = (times > shown_at) & (times < shown_at + 6)
     # The show's first frame is black: the intro's fade-in begins there.
     dark = times[(times >= shown_at - 0.5) & (whole < 1)]
     assert len(dark), "the show never showed its black first frame"
     intro = (times >= dark[0]) & (times < dark[0] + 5)
     full = numpy.percentile(logo[intro], 95)
     fade_in = ramp_zero(times[intro], logo[intro], True, full)
-    # The intro's fade-out ends in black; the orbit part follows once it has loaded.
-    black = times[(times > fade_in + 6) & (logo < 0.03 * full)]
-    assert len(black), "the intro never faded out"
-    ending = (times > fade_in + 4) & (times <= black[0])
-    fade_out = ramp_zero(times[ending], logo[ending], False, full)
-    settled = (times > black[0] + 2.2) & (times < black[0] + 3)
-    assert settled.any(), "the recording ends before the orbit part's fade-in"
-    orbit = (times >= black[0] - 0.05) & (times < black[0] + 3)
-    orbit_in = ramp_zero(times[orbit], whole[orbit], True, numpy.median(whole[settled]))
+    # Each part's moments are looked for where the music's schedule puts them, give or take.
+    due = lambda ms: fade_in + ms / 1000  # noqa: E731
+    intro_end, black = fade_out_end(times, logo, due(INTRO_MS), full)
+    orbit_in = fade_in_start(times, whole, black)
+    moments = [("logo fade-in", 0, fade_in), ("intro's end", INTRO_MS, intro_end),
+               ("orbit's first frame", INTRO_MS, orbit_in)]
+    if last_ms < RING_ENTRANCE_MS:
+        return moments
+    moments.append(("ring's first frame", RING_ENTRANCE_MS,
+                    first_new_content(times, frames, due(RING_ENTRANCE_MS))))
+    orbit_end, black = fade_out_end(times, whole, due(FLYTHROUGH_MS),
+                                    full_before_fade(times, whole, due(FLYTHROUGH_MS)))
+    fly_in = fade_in_start(times, whole, black)
+    fly_end, black = fade_out_end(times, whole, due(CREDITS_MS),
+                                  full_before_fade(times, whole, due(CREDITS_MS)))
+    # The credits' first line has crossed the bottom edge a second into their fade-in.
+    lines = numpy.array([top_line_brightness(f) for f in frames])
+    rising = (times >= black) & (times < black + 3) & ~numpy.isnan(lines)
+    settled = rising & (times > black + 2.2)
+    assert settled.any(), "the recording ends before the credits' fade-in has settled"
+    credits_in = ramp_zero(times[rising], lines[rising], True, numpy.median(lines[settled]))
+    return moments + [("orbit's end", FLYTHROUGH_MS, orbit_end),
+                      ("flythrough's first frame", FLYTHROUGH_MS, fly_in),
+                      ("flythrough's end", CREDITS_MS, fly_end),
+                      ("credits' first frame", CREDITS_MS, credits_in)]
+
+
+def music_moment(ms):
+    return "music start" if ms == 0 else f"music at {ms / 1000:g} s"
+
+
+def offsets(recording, music_path, shown_at, shortest_gap_ms=3, last_ms=INTRO_MS):
+    """The picture's moments against the music's, in ms (positive: the picture is late): the
+    logo's fade-in against the music's start, the end of the intro's fade-out and the orbit
+    part's first frame against the music at 7 s, and with last_ms past them the ring's first
+    frame at 37 s and each later part's end and first frame against the music at its
+    boundary. Also the lengths (ms) of the silent gaps of shortest_gap_ms or longer in the
+    music heard."""
+    times, frames = recording.frames()
+    # Each picture by the first grab that shows it: a busy machine shows each for several
+    # grabs, and the later ones only say how long it stayed.
+    changed = numpy.concatenate(([True], numpy.any(frames[1:] != frames[:-1], axis=(1, 2))))
+    times, frames = times[changed], frames[changed]
+    intro_seconds = (times > shown_at) & (times < shown_at + 6)
+    moments = picture_moments(times, frames, shown_at, last_ms)
 
     time_of, heard = recording.sound()
     music = decode(music_path, RATE)
-    music_start = where_heard(heard, time_of, music, 0)
-    music_7s = where_heard(heard, time_of, music, INTRO_MS)
+    heard_at = {ms: where_heard(heard, time_of, music, ms) for _, ms, _ in moments}
     first = int(numpy.searchsorted([time_of(i) for i in range(0, len(heard), RATE // 100)],
-                                   music_start)) * (RATE // 100)
+                                   heard_at[0])) * (RATE // 100)
     gaps = silent_gaps(heard, first + RATE // 2, len(heard) - RATE // 2, shortest_gap_ms)
     pictures_per_second = intro_seconds.sum() / 6
-    return {
-        "logo fade-in vs music start": (fade_in - music_start) * 1000,
-        "intro's end vs music at 7 s": (fade_out - music_7s) * 1000,
-        "orbit's first frame vs music at 7 s": (orbit_in - music_7s) * 1000,
-        "music heard at 7 s after its start": (music_7s - music_start) * 1000,
-    }, gaps, pictures_per_second
+    figures = {f"{name} vs {music_moment(ms)}": (at - heard_at[ms]) * 1000
+               for name, ms, at in moments}
+    figures["music heard at 7 s after its start"] = (heard_at[INTRO_MS] - heard_at[0]) * 1000
+    return figures, gaps, pictures_per_second
 
 
 class SyncRun:
@@ -104,10 +184,10 @@ class SyncRun:
 
 
 @contextlib.contextmanager
-def recorded(x, sound, data, shortest_gap_ms=3):
+def recorded(x, sound, data, shortest_gap_ms=3, last_ms=INTRO_MS):
     """The X server's screen and the sound server's sink recorded from before the show starts,
-    for a SyncRun; the offsets are found in the recording once it has stopped, with the silent
-    gaps of shortest_gap_ms or longer."""
+    for a SyncRun; the offsets up to show time last_ms are found in the recording once it has
+    stopped, with the silent gaps of shortest_gap_ms or longer."""
     run = SyncRun()
     with tempfile.TemporaryDirectory(prefix="vellmora-recording-") as directory:
         with Recording(x, sound, directory) as recording:
@@ -116,4 +196,4 @@ def recorded(x, sound, data, shortest_gap_ms=3):
             time.sleep(3)
             yield run
         run.figures, run.gaps, run.pictures_per_second = offsets(
-            recording, os.path.join(data, "music.mp3"), run.shown_at, shortest_gap_ms)
+            recording, os.path.join(data, "music.mp3"), run.shown_at, shortest_gap_ms, last_ms)
