@@ -118,9 +118,11 @@ def where_heard(recorded, time_of, music, music_ms, window_ms=2000):
     size = 1 << int(numpy.ceil(numpy.log2(len(rec) + len(piece))))
     correlation = numpy.fft.irfft(numpy.fft.rfft(rec, size) *
                                   numpy.conj(numpy.fft.rfft(piece, size)), size)[:len(rec)]
-    # Normalise by the recording's energy under the window, so loud stretches do not win.
-    energy = numpy.sqrt(numpy.convolve(rec * rec, numpy.ones(len(piece)), "full")
-                        [len(piece) - 1:len(piece) - 1 + len(rec)] + 1e-9)
+    # Normalise by the recording's energy under the window, so loud stretches do not win; the
+    # window's sums by running totals, as a long recording makes a convolution slow.
+    totals = numpy.concatenate(([0.0], numpy.cumsum(rec * rec)))
+    ends = numpy.minimum(numpy.arange(len(rec)) + len(piece), len(rec))
+    energy = numpy.sqrt(numpy.maximum(totals[ends] - totals[:len(rec)], 0) + 1e-9)
     score = correlation / energy
     best = int(numpy.argmax(score))
     # Refine to a fraction of a sample with the parabola through the peak and its neighbours.
