@@ -25,9 +25,9 @@ CREDITS_MS = round(PART_STARTS["credits"] * 1000)
 # fade-in, and a second more for a busy machine.
 ALL_MOMENTS_S = CREDITS_MS / 1000 + 4
 LOGO_ROWS, LOGO_COLUMNS = slice(44, 76), slice(16, 144)  # the logo quad in the small picture
-# A pixel of the small picture this much brighter than in the grab before has changed its
-# content, not its shade: the ring's first frame changes some hundreds at once.
-NEW_CONTENT_STEP, NEW_CONTENT_PIXELS = 40, 100
+# The orbit's background has a few pixels of the small picture brighter than this, its stars;
+# the ring's first frame has some hundreds, more with each frame after.
+RING_LEVEL, RING_PIXELS = 140, 150
 
 
 def fade_out_end(times, brightness, expected, full):
@@ -52,15 +52,14 @@ def full_before_fade(times, brightness, expected):
     return numpy.median(brightness[(times > expected - 2.6) & (times < expected - 2.0)])
 
 
-def first_new_content(times, frames, expected):
-    """Half-way between the last grab before a picture appears at once, within a second of
-    expected (s), and the first grab that shows it."""
+def ring_appears(times, frames, expected):
+    """Half-way between the last grab without the ring, within a second of expected (s), and
+    the first grab with it."""
     near = numpy.flatnonzero((times > expected - 1) & (times < expected + 1))
     for i in near[near > 0]:
-        step = frames[i].astype(numpy.int16) - frames[i - 1]
-        if (step > NEW_CONTENT_STEP).sum() >= NEW_CONTENT_PIXELS:
+        if (frames[i] > RING_LEVEL).sum() >= RING_PIXELS:
             return (times[i - 1] + times[i]) / 2
-    raise AssertionError(f"no new picture near {expected:.1f} s")
+    raise AssertionError(f"no ring near {expected:.1f} s")
 
 
 def top_line_brightness(frame):
@@ -96,7 +95,7 @@ def picture_moments(times, frames, shown_at, last_ms):
     if last_ms < RING_ENTRANCE_MS:
         return moments
     moments.append(("ring's first frame", RING_ENTRANCE_MS,
-                    first_new_content(times, frames, due(RING_ENTRANCE_MS))))
+                    ring_appears(times, frames, due(RING_ENTRANCE_MS))))
     orbit_end, black = fade_out_end(times, whole, due(FLYTHROUGH_MS),
                                     full_before_fade(times, whole, due(FLYTHROUGH_MS)))
     fly_in = fade_in_start(times, whole, black)
