@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +18,30 @@ int indicesInRange(const MeshModel& model) {
         }
     }
     return 1;
+}
+
+// One corner per face corner, so that a single glDrawArrays replaces six calls per corner.
+void fillCorners(MeshModel& model) {
+    for (int f = 0; f < model.faceCount; ++f) {
+        const MeshFace& face = model.faces[f];
+        for (int k = 0; k < 3; ++k) {
+            model.corners[3 * f + k] = {face.s[k], face.t[k], model.vertices[face.vertexIndex[k]]};
+        }
+    }
+}
+
+void fillBounds(MeshModel& model) {
+    float reachSquared = 0.0f;
+    model.minY = model.vertexCount ? model.vertices[0].y : 0.0f;
+    model.maxY = model.minY;
+    for (int i = 0; i < model.vertexCount; ++i) {
+        const Vec3& v = model.vertices[i];
+        const float r = v.x * v.x + v.z * v.z;
+        if (r > reachSquared) reachSquared = r;
+        if (v.y < model.minY) model.minY = v.y;
+        if (v.y > model.maxY) model.maxY = v.y;
+    }
+    model.reachXZ = std::sqrt(reachSquared);
 }
 
 }  // namespace
@@ -52,34 +77,35 @@ MeshModel* loadModel(const char* path) {
         return nullptr;
     }
 
+    model->corners =
+        static_cast<MeshCorner*>(std::malloc(3 * model->faceCount * sizeof(MeshCorner) + 1));
+
     const bool complete =
+        model->corners &&
         std::fread(model->vertices, sizeof(Vec3), model->vertexCount, file) ==
             model->vertexCount &&
         std::fread(model->faces, sizeof(MeshFace), model->faceCount, file) == model->faceCount;
     std::fclose(file);
     if (!complete || !indicesInRange(*model)) {
-        std::free(model->faces);
-        std::free(model->vertices);
-        std::free(model);
+        freeModel(model);
         return nullptr;
     }
+    fillCorners(*model);
+    fillBounds(*model);
     return model;
 }
 
 void drawModel(const MeshModel* model) {
-    glBegin(GL_TRIANGLES);
-    for (int f = 0; f < model->faceCount; ++f) {
-        const MeshFace& face = model->faces[f];
-        for (int k = 0; k < 3; ++k) {
-            glTexCoord2d(face.s[k], face.t[k]);
-            glVertex3fv(&model->vertices[face.vertexIndex[k]].x);
-        }
-    }
-    glEnd();
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    // Also turns the colour array off, so the caller's current colour holds.
+    glInterleavedArrays(GL_T2F_V3F, 0, model->corners);
+    glDrawArrays(GL_TRIANGLES, 0, 3 * model->faceCount);
+    glPopClientAttrib();
 }
 
 void freeModel(MeshModel* model) {
     if (!model) return;
+    std::free(model->corners);
     std::free(model->faces);
     std::free(model->vertices);
     std::free(model);
