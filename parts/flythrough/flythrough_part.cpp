@@ -7,6 +7,8 @@
 #include "parts/flythrough/object_placements.h"
 #include "parts/flythrough/skybox.h"
 #include "parts/flythrough/terrain.h"
+#include "parts/flythrough/terrain_runs.h"
+#include "parts/flythrough/view_cull.h"
 #include "platform/show_services.h"
 #include "resources/data_files.h"
 #include "resources/font.h"
@@ -57,19 +59,29 @@ void moveToCamera() {
     glTranslatef(-flyCamera.position.x, -flyCamera.position.y, -flyCamera.position.z);
 }
 
-void drawTerrain() {
+void drawTerrain(const ViewPlanes& view) {
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textureName(groundSlot));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    for (const uint32_t* strip : terrainStrips) {
-        glDrawElements(GL_TRIANGLE_STRIP, terrainStripLength, GL_UNSIGNED_INT, strip);
+    for (int s = 0; s < terrainStripCount; ++s) {
+        const StripRun run = visibleStripRun(view, s);
+        if (run.count == 0) continue;
+        glDrawElements(GL_TRIANGLE_STRIP, run.count, GL_UNSIGNED_INT, terrainStrips[s] + run.first);
     }
 }
 
-void drawObjects() {
+// Bounds that hold at any yaw: the model's reach about its own y axis.
+WorldBox placementBox(const ObjectPlacement& placement) {
+    const MeshModel& model = **placement.model;
+    return {{placement.x - model.reachXZ, placement.y + model.minY, placement.z - model.reachXZ},
+            {placement.x + model.reachXZ, placement.y + model.maxY, placement.z + model.reachXZ}};
+}
+
+void drawObjects(const ViewPlanes& view) {
     for (const ObjectPlacement& placement : objectPlacements) {
+        if (boxOutsideView(view, placementBox(placement))) continue;
         glLoadIdentity();
         turnToHeading();
         const float dx = placement.x - flyCamera.position.x;
@@ -132,6 +144,7 @@ void flythroughDraw(uint32_t elapsedMs) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     updateCameraHeight();
+    const ViewPlanes view = viewPlanesOf(flyCamera.headingDeg, flyCamera.position);
     turnToHeading();
     glShadeModel(GL_FLAT);
     drawSkybox();
@@ -139,10 +152,10 @@ void flythroughDraw(uint32_t elapsedMs) {
     moveToCamera();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    drawTerrain();
+    drawTerrain(view);
     glShadeModel(GL_FLAT);
     glMatrixMode(GL_MODELVIEW);
-    drawObjects();
+    drawObjects(view);
     drawWater();
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
