@@ -30,7 +30,10 @@ static_assert(sizeof(MeshCorner) == 20);
 struct MeshModel {
     Vec3* vertices;
     MeshFace* faces;
-    MeshCorner* corners;  // 3 per face, in face order: one draw call sends the whole model
+    // One draw call sends the whole model: face f's corners are corners[cornerIndices[3 f + k]].
+    MeshCorner* corners;
+    uint32_t* cornerIndices;
+    uint32_t cornerCount;
     uint16_t vertexCount;
     uint16_t faceCount;
     // Bounds that hold however the model is turned about +y: no vertex lies further than
