@@ -95,6 +95,23 @@ void drawObjects(const ViewPlanes& view) {
     }
 }
 
+// Last of the solid things, so that no sky is shaded where the ground or an object hides it:
+// at the far end of the depth range its faces pass GL_LEQUAL only where the depth buffer
+// still holds its cleared 1, which nothing nearer than the far plane leaves, and they write no
+// depth, so every pixel ends as when the sky went first without the depth test.
+void drawSkyBehind() {
+    glLoadIdentity();
+    turnToHeading();
+    glShadeModel(GL_FLAT);
+    glDepthRange(1.0, 1.0);
+    glDepthMask(GL_FALSE);
+    drawSkybox();
+    glDepthMask(GL_TRUE);
+    glDepthRange(0.0, 1.0);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_TEXTURE_2D);
+}
+
 // Faces up, so from below the water line it is culled.
 void drawWater() {
     glLoadIdentity();
@@ -139,15 +156,13 @@ void flythroughInit() {
 }
 
 void flythroughDraw(uint32_t elapsedMs) {
-    glClear(GL_DEPTH_BUFFER_BIT);  // the skybox covers every pixel
+    glClear(GL_DEPTH_BUFFER_BIT);  // the skybox covers every pixel the rest leaves
     setView3D();
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     updateCameraHeight();
     const ViewPlanes view = viewPlanesOf(flyCamera.headingDeg, flyCamera.position);
     turnToHeading();
-    glShadeModel(GL_FLAT);
-    drawSkybox();
     glShadeModel(GL_SMOOTH);
     moveToCamera();
     glEnable(GL_DEPTH_TEST);
@@ -156,6 +171,7 @@ void flythroughDraw(uint32_t elapsedMs) {
     glShadeModel(GL_FLAT);
     glMatrixMode(GL_MODELVIEW);
     drawObjects(view);
+    drawSkyBehind();
     drawWater();
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
