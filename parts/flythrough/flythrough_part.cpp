@@ -7,6 +7,8 @@
 #include "parts/flythrough/object_placements.h"
 #include "parts/flythrough/skybox.h"
 #include "parts/flythrough/terrain.h"
+#include "parts/flythrough/terrain_runs.h"
+#include "parts/flythrough/view_cull.h"
 #include "platform/show_services.h"
 #include "resources/data_files.h"
 #include "resources/font.h"
@@ -57,19 +59,29 @@ void moveToCamera() {
     glTranslatef(-flyCamera.position.x, -flyCamera.position.y, -flyCamera.position.z);
 }
 
-void drawTerrain() {
+void drawTerrain(const ViewPlanes& view) {
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textureName(groundSlot));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    for (const uint32_t* strip : terrainStrips) {
-        glDrawElements(GL_TRIANGLE_STRIP, terrainStripLength, GL_UNSIGNED_INT, strip);
+    for (int s = 0; s < terrainStripCount; ++s) {
+        const StripRun run = visibleStripRun(view, s);
+        if (run.count == 0) continue;
+        glDrawElements(GL_TRIANGLE_STRIP, run.count, GL_UNSIGNED_INT, terrainStrips[s] + run.first);
     }
 }
 
-void drawObjects() {
+// Bounds that hold at any yaw: the model's reach about its own y axis.
+WorldBox placementBox(const ObjectPlacement& placement) {
+    const MeshModel& model = **placement.model;
+    return {{placement.x - model.reachXZ, placement.y + model.minY, placement.z - model.reachXZ},
+            {placement.x + model.reachXZ, placement.y + model.maxY, placement.z + model.reachXZ}};
+}
+
+void drawObjects(const ViewPlanes& view) {
     for (const ObjectPlacement& placement : objectPlacements) {
+        if (boxOutsideView(view, placementBox(placement))) continue;
         glLoadIdentity();
         turnToHeading();
         const float dx = placement.x - flyCamera.position.x;
@@ -81,6 +93,23 @@ void drawObjects() {
         glBindTexture(GL_TEXTURE_2D, textureName(placementTextureSlot(placement)));
         drawModel(*placement.model);
     }
+}
+
+// Last of the solid things, so that no sky is shaded where the ground or an object hides it:
+// at the far end of the depth range its faces pass GL_LEQUAL only where the depth buffer
+// still holds its cleared 1, which nothing nearer than the far plane leaves, and they write no
+// depth, so every pixel ends as when the sky went first without the depth test.
+void drawSkyBehind() {
+    glLoadIdentity();
+    turnToHeading();
+    glShadeModel(GL_FLAT);
+    glDepthRange(1.0, 1.0);
+    glDepthMask(GL_FALSE);
+    drawSkybox();
+    glDepthMask(GL_TRUE);
+    glDepthRange(0.0, 1.0);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_TEXTURE_2D);
 }
 
 // Faces up, so from below the water line it is culled.
@@ -127,22 +156,22 @@ void flythroughInit() {
 }
 
 void flythroughDraw(uint32_t elapsedMs) {
-    glClear(GL_DEPTH_BUFFER_BIT);  // the skybox covers every pixel
+    glClear(GL_DEPTH_BUFFER_BIT);  // the skybox covers every pixel the rest leaves
     setView3D();
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     updateCameraHeight();
+    const ViewPlanes view = viewPlanesOf(flyCamera.headingDeg, flyCamera.position);
     turnToHeading();
-    glShadeModel(GL_FLAT);
-    drawSkybox();
     glShadeModel(GL_SMOOTH);
     moveToCamera();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    drawTerrain();
+    drawTerrain(view);
     glShadeModel(GL_FLAT);
     glMatrixMode(GL_MODELVIEW);
-    drawObjects();
+    drawObjects(view);
+    drawSkyBehind();
     drawWater();
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

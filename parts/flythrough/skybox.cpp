@@ -39,7 +39,6 @@ const SkyFace skyFaces[] = {
 void drawSkybox() {
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
     for (const SkyFace& face : skyFaces) {
         glBindTexture(GL_TEXTURE_2D, textureName(face.slot));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, face.wrap);
@@ -52,5 +51,4 @@ void drawSkybox() {
         glEnd();
     }
     glDisable(GL_TEXTURE_2D);
-    glEnable(GL_DEPTH_TEST);
 }

@@ -3,9 +3,8 @@
 // y from -70 (floor) to 80 (ceiling), eye-centred, so it turns with the view but never comes
 // nearer. Faces are texture slots 1 to 6.
 
-// Draws the six faces without depth testing, so everything drawn later covers them. Expects
-// the projection of setView3D and a model-view holding only the camera's heading turn, with
-// back faces culled (every face is counter-clockwise seen from inside). Leaves texturing off,
-// depth testing on, the environment mode at GL_REPLACE and slot 5 bound; slots 1 to 4 and 6
-// keep clamped edges and slot 5 repeats.
+// Draws the six faces under the caller's depth state. Expects the projection of setView3D and
+// a model-view holding only the camera's heading turn, with back faces culled (every face is
+// counter-clockwise seen from inside). Leaves texturing off, the environment mode at
+// GL_REPLACE and slot 5 bound; slots 1 to 4 and 6 keep clamped edges and slot 5 repeats.
 void drawSkybox();

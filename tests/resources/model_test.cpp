@@ -1,6 +1,7 @@
 // What loadModel reads from a ".mod" file and what it rejects.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "resources/model.h"
@@ -34,6 +35,48 @@ TEST(Model, ReadsCountsVerticesAndFacesAsStored) {
         EXPECT_EQ(float{face.s[k]}, float{face210.s[k]}) << "corner " << k;
         EXPECT_EQ(float{face.t[k]}, float{face210.t[k]}) << "corner " << k;
     }
+    freeModel(model);
+}
+
+// Each face corner draws as its vertex with its picture coordinates; corners equal in all
+// three share one element, and corners of one vertex with other coordinates do not.
+TEST(Model, CornersHoldEachFaceCornerAndShareOnlyExactRepeats) {
+    ScratchDir dir;
+    const std::vector<ModelFace> faces = {
+        face210,
+        {{0, 1, 2}, {0.25f, 0.5f, 0.75f}, {0.3f, 0.2f, 0.1f}},  // 0 and 2 with other coordinates
+        {{1, 2, 0}, {0.5f, 0.25f, 0.75f}, {0.2f, 0.1f, 0.3f}},  // the first face's corners again
+    };
+    dir.write("data/corners.mod", modelFile(triangle, faces));
+    MeshModel* model = loadModel("data/corners.mod");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->cornerCount, 5u) << "3 of the first face, 2 new of the second";
+    for (size_t f = 0; f < faces.size(); ++f) {
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t element = model->cornerIndices[3 * f + k];
+            ASSERT_LT(element, model->cornerCount) << "face " << f << " corner " << k;
+            const MeshCorner& c = model->corners[element];
+            const Vec3& v = triangle[faces[f].vertexIndex[k]];
+            EXPECT_EQ(c.s, faces[f].s[k]) << "face " << f << " corner " << k;
+            EXPECT_EQ(c.t, faces[f].t[k]) << "face " << f << " corner " << k;
+            EXPECT_EQ(c.position.x, v.x) << "face " << f << " corner " << k;
+            EXPECT_EQ(c.position.y, v.y) << "face " << f << " corner " << k;
+            EXPECT_EQ(c.position.z, v.z) << "face " << f << " corner " << k;
+        }
+    }
+    freeModel(model);
+}
+
+// The bounds hold the model turned any way about +y: the reach is the furthest vertex from
+// the y axis, here (-7, 9) at the root of 130.
+TEST(Model, BoundsReachTheFurthestVertexAndTheLowestAndHighest) {
+    ScratchDir dir;
+    dir.write("data/tri.mod", modelFile(triangle, {face210}));
+    MeshModel* model = loadModel("data/tri.mod");
+    ASSERT_NE(model, nullptr);
+    EXPECT_FLOAT_EQ(model->reachXZ, std::sqrt(130.0f));
+    EXPECT_EQ(model->minY, 2.0f);
+    EXPECT_EQ(model->maxY, 8.5f);
     freeModel(model);
 }
 
