@@ -76,6 +76,8 @@ def sync_case(way, busy, played_s=0):
 # busy loops; the longest silent gap it allows in any run.
 BOUNDARY_RUNS = 5
 BOUNDARY_GOAL_MS = {0: 20, 2: 30}
+BOUNDARY_MOMENTS = ("logo fade-in", "orbit's first frame", "ring's first frame",
+                    "flythrough's first frame", "credits' first frame")
 LONGEST_GAP_MS = 20
 
 
@@ -83,8 +85,9 @@ def boundaries_case(way, busy):
     def case(args):
         """Five runs of the show past the credits' fade-in: the picture against the music at
         the start, at each part's boundary and at the ring's entrance, each run's offsets and
-        then their median and spread; failing when a median lies beyond 20 ms (30 ms beside
-        busy loops) or any run's music has a silent gap over 20 ms."""
+        then their median and spread; failing when the median of a part's first frame (or the
+        ring's) lies beyond 20 ms (30 ms beside busy loops) or any run's music has a silent gap
+        over 20 ms."""
         runs = [sync_run(args, way, busy, ALL_MOMENTS_S, CREDITS_MS)
                 for _ in range(BOUNDARY_RUNS)]
         print(f"{way}, busy loops: {busy}; {BOUNDARY_RUNS} runs, median (lowest to highest):")
@@ -95,8 +98,11 @@ def boundaries_case(way, busy):
             print(f"  {name}: {medians[name]:+.1f} ms ({min(values):+.1f} to {max(values):+.1f})")
         longest = max(max(run.gaps, default=0) for run in runs)
         print(f"  the longest silent gap in any run: {longest:.0f} ms")
+        # The verdict is on the moments a part begins; the fade-outs' ends are printed beside
+        # them, read from pictures whose own brightness moves while they fade.
         goal = BOUNDARY_GOAL_MS[busy]
-        beyond = {name: ms for name, ms in medians.items() if " vs " in name and abs(ms) > goal}
+        beyond = {name: ms for name, ms in medians.items()
+                  if name.startswith(BOUNDARY_MOMENTS) and abs(ms) > goal}
         assert not beyond, f"medians beyond {goal} ms: {beyond}"
         assert longest <= LONGEST_GAP_MS, f"a silent gap of {longest:.0f} ms in the music"
     return case
