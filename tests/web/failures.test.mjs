@@ -1,14 +1,14 @@
 // The site with a file missing or damaged: the music's failure dialog, or a data file's one line,
 // as the native show gives them.
 import assert from 'node:assert/strict';
-import {execFileSync, spawnSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {test} from 'node:test';
 
 import {withBrowser} from './support/browser.mjs';
-import {SITE, damagedSite, serve, siteFile} from './support/site.mjs';
+import {SITE, damageFile, damagedSite, serve, siteData} from './support/site.mjs';
 
 const CAPTURE = process.env.VELLMORA_CAPTURE;
 const TIMELINE = JSON.parse(fs.readFileSync(process.env.VELLMORA_SHOW_TIMELINE, 'utf8'));
@@ -20,10 +20,9 @@ function nativeLine(name, damage) {
   try {
     fs.mkdirSync(path.join(dir, 'data'));
     for (const {name: file} of TIMELINE.data_files) {
-      fs.copyFileSync(siteFile(SITE, file), path.join(dir, 'data', file));
+      fs.writeFileSync(path.join(dir, 'data', file), siteData(SITE, file));
     }
-    execFileSync('python3', ['-c', 'import sys, damages; damages.damage_file(*sys.argv[1:])',
-      path.join(dir, 'data', name), damage]);
+    damageFile(path.join(dir, 'data', name), damage);
     const run = spawnSync(CAPTURE, ['frames', path.join(dir, 'out'), '--at', '0'],
       {cwd: dir, encoding: 'utf8'});
     const lines = run.stderr.trim().split('\n');
