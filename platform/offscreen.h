@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/show_services.h"
+#include "platform/stepped_clock.h"
 
 // Creates the context and a framebuffer of scale x pictureWidth by scale x pictureHeight and makes them current.
 // 1 on success, 0 on failure (no context, or a picture larger than the driver can draw).
@@ -22,8 +23,8 @@ void offscreenClose();
 int offscreenPictureWidth();
 int offscreenPictureHeight();
 
-// The virtual clock that platformMilliseconds() reads; it moves only when the host says so.
-void offscreenSetClock(uint32_t ms);
+// The virtual clock that platformMilliseconds() reads; it moves only when the host says so
+// (offscreenSetClock in stepped_clock.h).
 void offscreenAdvanceClock(uint32_t ms);
 uint32_t offscreenClock();
 

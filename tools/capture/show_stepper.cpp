@@ -1,6 +1,6 @@
 #include "tools/capture/show_stepper.h"
 
-#include "platform/offscreen.h"
+#include "platform/stepped_clock.h"
 #include "sequencer/frame_step.h"
 #include "sequencer/part_table.h"
 
