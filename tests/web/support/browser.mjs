@@ -40,7 +40,7 @@ export async function openBrowser({headless = true, viewport = {width: 800, heig
     await page.evaluateOnNewDocument(KEEP_AUDIO_CONTEXTS);
     const messages = [];
     page.on('console', (message) => messages.push(`${message.type()}: ${message.text()}`));
-    page.on('pageerror', (error) => messages.push(`page error: ${error.message}`));
+    page.on('pageerror', (error) => messages.push(`page error: ${error?.message ?? error}`));
     return new Session(browser, page, cdp, profile, messages);
   } catch (error) {
     await browser?.close();
