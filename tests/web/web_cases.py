@@ -18,11 +18,13 @@ from case_runner import Case, run
 from recording import RATE, Recording, decode, silent_gaps, where_heard
 from server_process import ServerProcess
 from screen import shows_orbit
-from show_facts import PICTURE
 from sound_server import PulseAudio
 from sync_offsets import recorded
 from x_server import XServer, start_child, stop_child, wait_for
 
+# Chromium keeps a window a pixel short of a screen of its own size: the screen is larger, and
+# the window, and the canvas in it, fill its top-left 640 x 480.
+SCREEN = (800, 600)
 SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "browser_session.mjs")
 # The music's moments looked for in the recording, and how far each may lie from where the
 # music's own clock puts it; the longest silent gap allowed in the music heard.
@@ -69,7 +71,7 @@ def case_music_heard(args):
     where the music's own clock puts it after its start, within 20 ms, and no silent gap over
     20 ms in it."""
     last_s = MUSIC_MOMENTS_MS[-1] / 1000 + 3
-    with PulseAudio() as sound, XServer(*PICTURE) as x, Site(args.data) as site, \
+    with PulseAudio() as sound, XServer(*SCREEN) as x, Site(args.data) as site, \
             tempfile.TemporaryDirectory(prefix="vellmora-recording-") as directory:
         with Recording(x, sound, directory) as recording:
             time.sleep(3)  # the monitor delivers its first sound a second or two in
@@ -94,7 +96,7 @@ def case_sync(args):
     """The logo's fade-in against the music's start, and the intro's end and the orbit part's
     first frame against the music at 7 s, recorded from the screen and the sink: printed,
     failing beyond 60 ms."""
-    with PulseAudio() as sound, XServer(*PICTURE) as x, Site(args.data) as site, \
+    with PulseAudio() as sound, XServer(*SCREEN) as x, Site(args.data) as site, \
             recorded(x, sound, args.data) as sync:
         with browser_playing(args, x, sound, site):
             sync.shown_at = time.time()

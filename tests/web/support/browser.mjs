@@ -24,16 +24,17 @@ const KEEP_AUDIO_CONTEXTS = `(() => {
 })();`;
 
 // options: headless (default true), viewport (puppeteer's; null: the window's own size),
-// args (further switches), env (the browser's environment).
+// args (further switches), dropped (puppeteer's switches left out besides --mute-audio), env
+// (the browser's environment).
 export async function openBrowser({headless = true, viewport = {width: 800, height: 600},
-  args = [], env = process.env} = {}) {
+  args = [], dropped = [], env = process.env} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vellmora-chromium-'));
   let browser;
   try {
     browser = await puppeteer.launch({
       executablePath: CHROMIUM, headless, userDataDir: profile, defaultViewport: viewport, env,
       args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...SANDBOX, ...args],
-      ignoreDefaultArgs: ['--mute-audio'],
+      ignoreDefaultArgs: ['--mute-audio', ...dropped],
     });
     const [page] = await browser.pages();
     const cdp = await page.createCDPSession();
