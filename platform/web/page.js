@@ -275,6 +275,11 @@
       print: (text) => console.log(text),
       printErr: printError,
       onRuntimeInitialized: begin,
+      // The module stopped on an error of its own: nothing of the show runs on.
+      onAbort: (what) => {
+        printError(`vellmora: stopped: ${what}`);
+        window.vellmoraPage.showLoadFailure();
+      },
     };
     const script = document.createElement('script');
     script.src = 'vellmora.js';
