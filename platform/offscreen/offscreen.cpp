@@ -1,12 +1,20 @@
 // Offscreen host: EGL on Mesa's surfaceless platform with a compatibility-profile context, so
 // the fixed-function show draws exactly as it does in a window, into a framebuffer object.
-#define GL_GLEXT_PROTOTYPES
+// Built with VELLMORA_GLES, the same host makes an OpenGL ES 3.0 context instead and draws the
+// show through the fixed-function layer.
 #include "platform/offscreen.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#if VELLMORA_GLES
+#include <GLES3/gl3.h>
+
+#include "platform/fixed_function/fixed_function.h"
+#else
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -43,19 +51,29 @@ EGLDisplay openSurfacelessDisplay() {
     return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
 }
 
+#if VELLMORA_GLES
+constexpr EGLenum contextApi = EGL_OPENGL_ES_API;
+constexpr EGLint renderableType = EGL_OPENGL_ES3_BIT;
+const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                 EGL_NONE};
+#else
+constexpr EGLenum contextApi = EGL_OPENGL_API;
+constexpr EGLint renderableType = EGL_OPENGL_BIT;
+const EGLint contextAttribs[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+#endif
+
 int createContext() {
     host.display = openSurfacelessDisplay();
     if (host.display == EGL_NO_DISPLAY || !eglInitialize(host.display, nullptr, nullptr)) return 0;
-    if (!eglBindAPI(EGL_OPENGL_API)) return 0;
+    if (!eglBindAPI(contextApi)) return 0;
 
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE,
+    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, renderableType, EGL_SURFACE_TYPE,
                                     EGL_PBUFFER_BIT, EGL_NONE};
     EGLConfig config;
     EGLint count = 0;
     if (!eglChooseConfig(host.display, configAttribs, &config, 1, &count) || count < 1) return 0;
 
-    const EGLint contextAttribs[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                     EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
     host.context = eglCreateContext(host.display, config, EGL_NO_CONTEXT, contextAttribs);
     if (host.context == EGL_NO_CONTEXT) return 0;
     return eglMakeCurrent(host.display, EGL_NO_SURFACE, EGL_NO_SURFACE, host.context) ? 1 : 0;
@@ -92,7 +110,8 @@ void startRead(int slot) {
 void finishRead(int slot, unsigned char* rgba) {
     glBindBuffer(GL_PIXEL_PACK_BUFFER, host.readBuffers[slot]);
     const auto* bottomFirst = static_cast<const unsigned char*>(
-        glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY));
+        glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(pictureBytes()),
+                         GL_MAP_READ_BIT));
     if (bottomFirst) {
         const size_t rowBytes = static_cast<size_t>(offscreenPictureWidth()) * 4;
         const int height = offscreenPictureHeight();
@@ -110,7 +129,11 @@ int offscreenOpen(int scale) {
     host.scale = scale;
     if (createContext() && createPictureFramebuffer(GL_RGBA8, offscreenPictureWidth(),
                                                     offscreenPictureHeight(), &host.picture)) {
+#if VELLMORA_GLES
+        if (fixedFunctionOpen()) return 1;
+#else
         return 1;
+#endif
     }
     offscreenClose();
     return 0;
@@ -121,6 +144,9 @@ int offscreenPictureHeight() { return pictureHeight * host.scale; }
 
 void offscreenClose() {
     if (host.context != EGL_NO_CONTEXT) {
+#if VELLMORA_GLES
+        fixedFunctionClose();
+#endif
         glDeleteBuffers(queueSlots + 1, host.readBuffers);  // names still 0 are ignored
         deletePictureFramebuffer(&host.picture);
         eglMakeCurrent(host.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

@@ -1,7 +1,9 @@
 #define GL_GLEXT_PROTOTYPES
 #include "platform/shared/picture_framebuffer.h"
 
+#if !VELLMORA_GLES
 #include <GL/glext.h>
+#endif
 
 int createPictureFramebuffer(GLenum colourFormat, int width, int height,
                              PictureFramebuffer* picture) {
@@ -17,7 +19,8 @@ int createPictureFramebuffer(GLenum colourFormat, int width, int height,
                               picture->colour);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                               picture->depth);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &drawBuffer);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return 0;
 

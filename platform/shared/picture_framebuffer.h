@@ -2,8 +2,12 @@
 // The show's drawing area as a framebuffer object, for hosts whose own framebuffer is missing
 // (offscreen) or of another size (full screen scaled up): colour plus a 16-bit depth buffer,
 // like a window's. pictureWidth x pictureHeight for the live show; the capture tool may draw it
-// larger.
+// larger. Built with VELLMORA_GLES, it is made with OpenGL ES 3.0.
+#if VELLMORA_GLES
+#include <GLES3/gl3.h>
+#else
 #include <GL/gl.h>
+#endif
 
 #include "platform/show_services.h"
 

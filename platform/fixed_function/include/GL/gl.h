@@ -1,0 +1,85 @@
+#pragma once
+// GL 1.x as the show calls it, drawn by the fixed-function layer over OpenGL ES 3.0. The calls
+// are macros onto the layer's functions: the ES library exports glEnable, glClear and the like
+// itself, and the layer calls those.
+#include "GL/fixed_function_api.h"
+
+#define GL_FALSE 0
+#define GL_TRUE 1
+#define GL_ONE 1
+#define GL_TRIANGLES 0x0004
+#define GL_TRIANGLE_STRIP 0x0005
+#define GL_DEPTH_BUFFER_BIT 0x00000100
+#define GL_COLOR_BUFFER_BIT 0x00004000
+#define GL_LEQUAL 0x0203
+#define GL_SRC_ALPHA 0x0302
+#define GL_ONE_MINUS_SRC_ALPHA 0x0303
+#define GL_FRONT 0x0404
+#define GL_BACK 0x0405
+#define GL_CULL_FACE 0x0B44
+#define GL_DEPTH_TEST 0x0B71
+#define GL_BLEND 0x0BE2
+#define GL_TEXTURE_2D 0x0DE1
+#define GL_UNSIGNED_BYTE 0x1401
+#define GL_UNSIGNED_INT 0x1405
+#define GL_FLOAT 0x1406
+#define GL_TEXTURE 0x1702
+#define GL_ALPHA 0x1906
+#define GL_REPLACE 0x1E01
+#define GL_LINEAR 0x2601
+#define GL_TEXTURE_MAG_FILTER 0x2800
+#define GL_TEXTURE_MIN_FILTER 0x2801
+#define GL_TEXTURE_WRAP_S 0x2802
+#define GL_TEXTURE_WRAP_T 0x2803
+#define GL_REPEAT 0x2901
+
+#define glEnable fixedEnable
+#define glDisable fixedDisable
+#define glShadeModel fixedShadeModel
+#define glClear fixedClear
+#define glClearColor fixedClearColor
+#define glClearDepth fixedClearDepth
+#define glViewport fixedViewport
+#define glBlendFunc fixedBlendFunc
+#define glDepthFunc fixedDepthFunc
+#define glDepthMask fixedDepthMask
+#define glDepthRange fixedDepthRange
+#define glCullFace fixedCullFace
+#define glMatrixMode fixedMatrixMode
+#define glLoadIdentity fixedLoadIdentity
+#define glPushMatrix fixedPushMatrix
+#define glPopMatrix fixedPopMatrix
+#define glTranslatef fixedTranslatef
+#define glRotatef fixedRotatef
+#define glOrtho fixedOrtho
+#define glBegin fixedBegin
+#define glEnd fixedEnd
+#define glVertex2i fixedVertex2i
+#define glVertex2f fixedVertex2f
+#define glVertex3f fixedVertex3f
+#define glVertex3fv fixedVertex3fv
+#define glTexCoord2f fixedTexCoord2f
+#define glTexCoord2d fixedTexCoord2d
+#define glColor3f fixedColor3f
+#define glColor3ub fixedColor3ub
+#define glColor4f fixedColor4f
+#define glNormal3fv fixedNormal3fv
+#define glEnableClientState fixedEnableClientState
+#define glDisableClientState fixedDisableClientState
+#define glVertexPointer fixedVertexPointer
+#define glColorPointer fixedColorPointer
+#define glTexCoordPointer fixedTexCoordPointer
+#define glInterleavedArrays fixedInterleavedArrays
+#define glDrawElements fixedDrawElements
+#define glPushClientAttrib fixedPushClientAttrib
+#define glPopClientAttrib fixedPopClientAttrib
+#define glLightfv fixedLightfv
+#define glLightModelfv fixedLightModelfv
+#define glLightModeli fixedLightModeli
+#define glMaterialfv fixedMaterialfv
+#define glGenTextures fixedGenTextures
+#define glDeleteTextures fixedDeleteTextures
+#define glBindTexture fixedBindTexture
+#define glTexParameteri fixedTexParameteri
+#define glTexImage2D fixedTexImage2D
+#define glTexEnvf fixedTexEnvf
