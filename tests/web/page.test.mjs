@@ -64,6 +64,6 @@ for (const answer of ANSWERS) {
         const stats = await browser.ask('window.vellmoraStats');
         console.log(`${answer.button}, ratio ${answer.scale}: screen ${screen.width} x ` +
           `${screen.height}, canvas ${JSON.stringify(expected)}; first frame ` +
-          `${stats.firstFrameAfterClickMs} ms after the click`);
+          `${stats.firstFrameAfterClickMs?.toFixed(0)} ms after the click`);
       }));
 }

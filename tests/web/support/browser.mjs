@@ -70,14 +70,15 @@ class Session {
     return this.ask('document.body?.dataset.state');
   }
 
-  // Waits until the page's state is one of states, and returns it; fails on any other state
-  // that stays, or after seconds.
+  // Waits until the page's state is one of states, and returns it; fails at once on a failed
+  // state or an uncaught error in the page, else after seconds.
   async waitState(states, seconds = 60) {
     const wanted = [].concat(states);
     let state;
     const deadline = Date.now() + seconds * 1000;
     while (!wanted.includes(state = await this.state())) {
-      if (Date.now() > deadline || ['failed', 'no-webgl2'].includes(state)) {
+      if (Date.now() > deadline || ['failed', 'no-webgl2'].includes(state) ||
+          this.messages.some((message) => message.startsWith('page error:'))) {
         throw new Error(`the page is "${state}", not ${wanted.join(' or ')}; ` +
           `console:\n${this.messages.join('\n')}`);
       }
