@@ -2,11 +2,12 @@
 // and near its boundaries, drawn on the same fixed schedule: each channel within 2 levels on at
 // least 99.5 % of the pixels.
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
+import {execFile} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {test} from 'node:test';
+import {promisify} from 'node:util';
 
 import {withBrowser} from './support/browser.mjs';
 import {readPng, writePng} from './support/png.mjs';
@@ -41,24 +42,27 @@ function compare(rgba, rgb) {
   return {worst, share: off / (WIDTH * HEIGHT), difference};
 }
 
-function nativeFrames(dir) {
-  execFileSync(CAPTURE, ['frames', dir, '--at', TIMES.join(',')],
-    {cwd: path.dirname(CAPTURE), stdio: ['ignore', 'ignore', 'inherit']});
+// The capture tool's frames of TIMES, drawn beside the browser's; resolves to a reader of them.
+async function nativeFrames(dir) {
+  const started = Date.now();
+  await promisify(execFile)(CAPTURE, ['frames', dir, '--at', TIMES.join(',')],
+    {cwd: path.dirname(CAPTURE), maxBuffer: 1 << 20});
+  console.log(`native frames in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   return (ms) => readPng(path.join(dir, `frame-${String(ms).padStart(6, '0')}.png`));
 }
 
 test('browser frames match the native frames', {timeout: 600_000}, async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vellmora-frames-'));
   const server = await serve(SITE);
+  let drawing;
   try {
-    let started = Date.now();
-    const native = nativeFrames(dir);
-    console.log(`native frames in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+    drawing = nativeFrames(dir);
     await withBrowser({}, async (browser) => {
-      started = Date.now();
+      const started = Date.now();
       await browser.page.goto(`${server.url}?at=${TIMES.join(',')}`);
       await browser.waitState('drawn', 480);
       console.log(`browser frames in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+      const native = await drawing;
       fs.mkdirSync(SHOTS, {recursive: true});
       for (const ms of TIMES) {
         await t.test(`${ms} ms`, async () => {
@@ -88,6 +92,8 @@ test('browser frames match the native frames', {timeout: 600_000}, async (t) => 
       }
     });
   } finally {
+    // The capture tool finishes in its folder before that goes, also when the browser failed.
+    await drawing?.catch(() => {});
     await server.close();
     fs.rmSync(dir, {recursive: true, force: true});
   }
