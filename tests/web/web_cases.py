@@ -18,9 +18,10 @@ from case_runner import Case, run
 from recording import RATE, Recording, decode, silent_gaps, where_heard
 from server_process import ServerProcess
 from screen import shows_orbit
+from show_facts import PICTURE
 from sound_server import PulseAudio
 from sync_offsets import recorded
-from x_server import XServer, start_child, stop_child, wait_for
+from x_server import Frame, XServer, start_child, stop_child, wait_for
 
 # Chromium keeps a window a pixel short of a screen of its own size: the screen is larger, and
 # the window, and the canvas in it, fill its top-left 640 x 480.
@@ -46,6 +47,14 @@ class Site(ServerProcess):
     def port(self):
         found = re.search(r"Serving HTTP on \S+ port (\d+)", self.log_text())
         return found and found.group(1)
+
+
+def picture(x):
+    """The screen's top-left 640 x 480, where the show's canvas lies."""
+    screen = x.grab()
+    width, height = PICTURE
+    return Frame(width, height, bytearray().join(
+        screen.rgb[3 * y * screen.width:3 * (y * screen.width + width)] for y in range(height)))
 
 
 @contextlib.contextmanager
@@ -101,7 +110,7 @@ def case_sync(args):
         with browser_playing(args, x, sound, site):
             sync.shown_at = time.time()
             frame = wait_for("the orbit part", lambda: (lambda f: f if shows_orbit(f) else None)(
-                x.grab()), 60, pause=0.5)
+                picture(x)), 60, pause=0.5)
             frame.save_png(args.shot("orbit"))
             time.sleep(1)  # a busy machine records the orbit's fade-in late
     print(f"silent gaps: {len(sync.gaps)}, the longest {max(sync.gaps, default=0):.0f} ms; "
