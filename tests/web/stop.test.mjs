@@ -1,6 +1,6 @@
 // Stopping the show: Escape, in the window or in full screen, or leaving full screen. After it no
 // animation frame runs and no sound plays. The page starts only at the show's beginning, so the
-// stops come two seconds into the intro, and into the orbit part, the next.
+// show plays in real time up to two seconds into the part where the key is pressed.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {after, before, test} from 'node:test';
@@ -16,6 +16,8 @@ const escape = (browser) => browser.page.keyboard.press('Escape');
 const STOPS = [
   {name: 'Escape in the window', button: 'no', part: 'intro', stop: escape},
   {name: 'Escape in the window', button: 'no', part: 'orbit', stop: escape},
+  {name: 'Escape in the window', button: 'no', part: 'flythrough', stop: escape},
+  {name: 'Escape in the window', button: 'no', part: 'credits', stop: escape},
   {name: 'Escape in full screen', button: 'yes', part: 'intro', stop: escape},
   {name: 'leaving full screen', button: 'yes', part: 'intro',
    stop: (browser) => browser.ask('document.exitFullscreen()')},
@@ -30,7 +32,7 @@ before(async () => { site = await serve(SITE); });
 after(() => site?.close());
 
 for (const {name, button, part, stop} of STOPS) {
-  test(`${name} during the ${part} stops the picture and the sound`, {timeout: 90_000}, () =>
+  test(`${name} during the ${part} stops the picture and the sound`, {timeout: START_MS[part] + 90_000}, () =>
     withBrowser({}, async (browser) => {
       await browser.open(site.url);
       await browser.page.click(`#${button}`);
