@@ -14,6 +14,7 @@ EM_JS(void, printErrorJs, (const char* text), { vellmoraPage.printError(UTF8ToSt
 EM_JS(void, showEndJs, (), { vellmoraPage.showEnd(); });
 EM_JS(void, showFailureJs, (const char* text), { vellmoraPage.showFailure(UTF8ToString(text)); });
 EM_JS(void, showLoadFailureJs, (), { vellmoraPage.showLoadFailure(); });
+EM_JS(double, frameTimeJs, (), { return vellmoraPage.frameTime(); });
 EM_JS(void, frameShownJs, (), { vellmoraPage.frameShown(); });
 EM_JS(void, frameReadJs, (uint32_t showMs, const unsigned char* rgba, int bytes), {
     vellmoraPage.frameRead(showMs >>> 0, HEAPU8.slice(rgba, rgba + bytes));
@@ -41,6 +42,7 @@ MusicOutput pageMusicOutput() {
 }
 
 double pageNowMs() { return emscripten_get_now(); }
+double pageFrameTimeMs() { return frameTimeJs(); }
 
 void pagePrintError(const char* text) { printErrorJs(text); }
 void pageShowEnd() { showEndJs(); }

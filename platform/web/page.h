@@ -25,6 +25,8 @@ MusicOutput pageMusicOutput();
 
 // The page's clock in milliseconds (performance.now()).
 double pageNowMs();
+// The present animation frame's time on the page's clock; 0 when the page has none.
+double pageFrameTimeMs();
 
 // A message on the console (console.error).
 void pagePrintError(const char* text);

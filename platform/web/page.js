@@ -135,6 +135,11 @@
         stamp.performanceTime || 0, context.outputLatency || 0];
     },
 
+    // The animation frame's time, which the browser's refreshes pace (its callbacks' timestamp).
+    frameTime() {
+      return document.timeline.currentTime || 0;
+    },
+
     frameShown() {
       stats.animationFrames += 1;
       if (stats.firstFrameAfterClickMs === null) {

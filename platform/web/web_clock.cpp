@@ -20,6 +20,7 @@ constexpr uint32_t startupMs = 1000;
 struct WebClock {
     AudioClock clock;
     FrameLead lead;
+    double lastFrameMs;  // the latest live frame's animation frame time; 0 before the first
     int live;  // the live clock has been made
     int stepped;
     uint32_t steppedMs;
@@ -62,7 +63,15 @@ void webClockStartMusic() {
     audioClockStartMusic(clock, wallMs());
 }
 
-void webClockFrameShown() { frameLeadSwapped(&host.lead, wallUs()); }
+// The browser composites what an animation frame drew and shows it at a later refresh: a frame
+// is seen no sooner than one refresh interval, the time between animation frames, after its
+// callback ends. The frame lead's median passes over the odd long interval and its limit holds.
+void webClockFrameShown() {
+    const double frameMs = pageFrameTimeMs();
+    const double refreshMs = host.lastFrameMs > 0 ? std::max(frameMs - host.lastFrameMs, 0.0) : 0;
+    host.lastFrameMs = frameMs;
+    frameLeadSwapped(&host.lead, wallUs() + static_cast<uint64_t>(refreshMs * 1000));
+}
 
 void offscreenSetClock(uint32_t ms) {
     host.stepped = 1;

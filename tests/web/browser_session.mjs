@@ -8,8 +8,10 @@ import {openBrowser} from './support/browser.mjs';
 const [url] = process.argv.slice(2);
 // Kiosk, a 640 x 480 window at the screen's top-left corner, and no bar that says the browser
 // is automated: the page's 640 x 480 canvas, in the middle of the window, is the screen's
-// top-left 640 x 480.
-const browser = await openBrowser({headless: false, viewport: null, dropped: ['--enable-automation'],
+// top-left 640 x 480. The picture reaches the screen as in a viewer's browser without a GPU:
+// composited in software, not through SwiftShader.
+const browser = await openBrowser({headless: false, viewport: null, gpuSwiftShader: false,
+  dropped: ['--enable-automation'],
   args: ['--kiosk', '--window-position=0,0', '--window-size=640,480']});
 const ended = new Promise((resolve) => process.stdin.on('end', resolve).resume());
 try {

@@ -1,5 +1,8 @@
 // Debian's Chromium, driven by puppeteer-core, each case with a browser and a profile of its own:
-// WebGL2 on SwiftShader, the sound left on. What the page is asked goes through CDP's
+// WebGL2 on SwiftShader, the sound left on. ANGLE on SwiftShader makes SwiftShader the browser's
+// GPU, the page's compositing included; left to itself on a machine without a GPU, Chromium
+// composites in software and runs only WebGL on SwiftShader, as a viewer's browser without a GPU
+// does, which presents a frame sooner. What the page is asked goes through CDP's
 // Runtime.evaluate, which, unlike page.evaluate, is no user gesture: asking must not start the
 // show's sound.
 import fs from 'node:fs';
@@ -24,16 +27,18 @@ const KEEP_AUDIO_CONTEXTS = `(() => {
 })();`;
 
 // options: headless (default true), viewport (puppeteer's; null: the window's own size),
-// args (further switches), dropped (puppeteer's switches left out besides --mute-audio), env
-// (the browser's environment).
+// gpuSwiftShader (default true: ANGLE on SwiftShader; false: Chromium's own choice without a
+// GPU), args (further switches), dropped (puppeteer's switches left out besides --mute-audio),
+// env (the browser's environment).
 export async function openBrowser({headless = true, viewport = {width: 800, height: 600},
-  args = [], dropped = [], env = process.env} = {}) {
+  gpuSwiftShader = true, args = [], dropped = [], env = process.env} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vellmora-chromium-'));
   let browser;
   try {
     browser = await puppeteer.launch({
       executablePath: CHROMIUM, headless, userDataDir: profile, defaultViewport: viewport, env,
-      args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...SANDBOX, ...args],
+      args: [...(gpuSwiftShader ? ['--use-angle=swiftshader'] : []), '--enable-unsafe-swiftshader',
+        ...SANDBOX, ...args],
       ignoreDefaultArgs: ['--mute-audio', ...dropped],
     });
     const [page] = await browser.pages();
