@@ -1,6 +1,6 @@
 // The page's test modes (?at= and ?bench): the show on the capture tool's fixed schedule
-// (tools/capture/show_stepper), at 640 x 480, drawn as the offscreen host draws it, into a
-// framebuffer of RGBA8 colour and 16-bit depth, and shown on the canvas as it goes. The steps
+// (tools/capture/show_stepper), at 640 x 480, drawn as the offscreen host draws it, into the
+// same picture framebuffer of RGBA8 colour and 16-bit depth, and shown on the canvas as it goes. The steps
 // run in slices of each animation frame so that the page stays alive while they run.
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared/picture_framebuffer.h"
 #include "platform/show_services.h"
 #include "platform/web/page.h"
 #include "platform/web/web_show.h"
@@ -24,14 +25,8 @@ constexpr int scheduleFps = 60;
 constexpr double sliceMs = 40;
 constexpr int pictureBytes = pictureWidth * pictureHeight * 4;
 
-struct Picture {
-    GLuint framebuffer;
-    GLuint colour;
-    GLuint depth;
-};
-
 struct Schedule {
-    Picture picture;
+    PictureFramebuffer picture;
     std::vector<uint32_t> times;  // ascending
     size_t nextTime;
     uint64_t n;  // the next frame of the schedule
@@ -39,22 +34,6 @@ struct Schedule {
 };
 
 Schedule schedule;
-
-int makePicture(Picture* picture) {
-    glGenRenderbuffers(1, &picture->colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, picture->colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pictureWidth, pictureHeight);
-    glGenRenderbuffers(1, &picture->depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, picture->depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, pictureWidth, pictureHeight);
-    glGenFramebuffers(1, &picture->framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, picture->framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              picture->colour);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                              picture->depth);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-}
 
 // The picture onto the canvas, which shows it once the animation frame ends.
 void showPicture() {
@@ -137,7 +116,8 @@ void benchSlice() {
 }
 
 int openSchedule() {
-    if (openShowContext() && makePicture(&schedule.picture)) return 1;
+    if (openShowContext() && createPictureFramebuffer(GL_RGBA8, pictureWidth, pictureHeight,
+                                                          &schedule.picture)) return 1;
     pageShowFailure("Unable to assign Open GL to the window.");
     return 0;
 }
