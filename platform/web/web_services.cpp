@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/shared/formatted_text.h"
 #include "platform/shared/load_failure.h"
 #include "platform/show_services.h"
 #include "platform/web/page.h"
@@ -56,12 +57,7 @@ const char* platformProgramName() { return "vellmora"; }
 void platformPrintError(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    va_list measuring;
-    va_copy(measuring, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, measuring);
-    va_end(measuring);
-    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+    const std::string text = formattedText(format, arguments);
     va_end(arguments);
     pagePrintError(text.c_str());
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/desktop.h"
+#include "platform/shared/formatted_text.h"
 #include "platform/show_services.h"
 
 namespace {
@@ -47,12 +48,7 @@ std::wstring widened(const std::string& text) {
 void platformPrintError(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    va_list measuring;
-    va_copy(measuring, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, measuring);
-    va_end(measuring);
-    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+    const std::string text = formattedText(format, arguments);
     va_end(arguments);
     HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr)));
     DWORD mode = 0;
