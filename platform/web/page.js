@@ -28,6 +28,11 @@
 
   const setState = (state) => { body.dataset.state = state; };
 
+  // The show answers no input with its sound, so the output may hold a tenth of a second: a
+  // browser's 12 ms default runs dry whenever a loaded machine keeps its sound thread waiting
+  // for a few buffers. The clock reads the output's latency, so the picture keeps in step.
+  const OUTPUT_BUFFER_SECONDS = 0.1;
+
   function printError(text) {
     const lines = text.replace(/\n$/, '');
     latestError = lines.split('\n').pop();
@@ -111,7 +116,7 @@
       }
       let context;
       try {
-        context = new AudioContext();
+        context = new AudioContext({ latencyHint: OUTPUT_BUFFER_SECONDS });
       } catch (error) {
         printError(`vellmora: no sound output (${error.message}); the browser may have sound turned off`);
         return -1;

@@ -121,10 +121,8 @@ def case_sync(args):
 
 
 def web_case(case):
-    """Each runs alone: the timing would suffer from a case beside it. On request only
-    (ctest -L web-sound -V): Chromium's sound still drops 12 to 174 ms now and then on this
-    two-core machine, and a stage that fails by chance would hide real failures."""
-    return Case(case, 150, "web-sound", serial=True)
+    """Each runs alone: the timing would suffer from a case beside it."""
+    return Case(case, 150, "web", serial=True)
 
 
 CASES = {
