@@ -2,7 +2,8 @@
 """The real vellmora on a desktop stack, each case with servers of its own: a sound server with a
 null sink (PulseAudio, or PipeWire with its PulseAudio-compatible server), and an X server with
 or without openbox or weston.
-desktop_cases.py --binary PATH --data DIR --shots DIR [--interposer PATH] CASE, or --list"""
+desktop_cases.py --binary PATH --data DIR --shots DIR [--interposer PATH] [--capture PATH]
+    CASE, or --list"""
 
 import os
 import subprocess
@@ -19,7 +20,7 @@ from screen import (FULL_SCREENS, PICTURE_RECT, ExpectedScreen, logo_picture, lo
 from show_facts import PICTURE, QUESTION
 from show_process import Show
 from sound_server import PipeWire, PulseAudio
-from sync_offsets import ALL_MOMENTS_S, CREDITS_MS, INTRO_MS, recorded
+from sync_offsets import ALL_MOMENTS_S, CREDITS_MS, INTRO_MS, reading_errors, recorded
 from viewer import answer, show_window
 from window_manager import WindowManager
 from x_server import ROOT_COLOUR, XServer, wait_for
@@ -85,25 +86,32 @@ def boundaries_case(way, busy):
     def case(args):
         """Five runs of the show past the credits' fade-in: the picture against the music at
         the start, at each part's boundary and at the ring's entrance, each run's offsets and
-        then their median and spread; failing when the median of a part's first frame (or the
-        ring's) lies beyond 20 ms (30 ms beside busy loops) or any run's music has a silent gap
-        over 20 ms."""
+        then their median and spread, and the median less the reading's own error at that
+        moment (the show's exact frames read the same way); failing when that figure for a
+        part's first frame (or the ring's) lies beyond 20 ms (30 ms beside busy loops) or any
+        run's music has a silent gap over 20 ms."""
+        errors = reading_errors(args.capture, args.data, CREDITS_MS)
         runs = [sync_run(args, way, busy, ALL_MOMENTS_S, CREDITS_MS)
                 for _ in range(BOUNDARY_RUNS)]
-        print(f"{way}, busy loops: {busy}; {BOUNDARY_RUNS} runs, median (lowest to highest):")
-        medians = {}
+        print(f"{way}, busy loops: {busy}; {BOUNDARY_RUNS} runs, median (lowest to highest), "
+              "the reading's own error, the median less it:")
+        corrected = {}
         for name in runs[0].figures:
             values = [run.figures[name] for run in runs]
-            medians[name] = float(numpy.median(values))
-            print(f"  {name}: {medians[name]:+.1f} ms ({min(values):+.1f} to {max(values):+.1f})")
+            median = float(numpy.median(values))
+            line = f"  {name}: {median:+.1f} ms ({min(values):+.1f} to {max(values):+.1f})"
+            if name in errors:
+                corrected[name] = median - errors[name]
+                line += f", {errors[name]:+.1f} ms, {corrected[name]:+.1f} ms"
+            print(line)
         longest = max(max(run.gaps, default=0) for run in runs)
         print(f"  the longest silent gap in any run: {longest:.0f} ms")
         # The verdict is on the moments a part begins; the fade-outs' ends are printed beside
         # them, read from pictures whose own brightness moves while they fade.
         goal = BOUNDARY_GOAL_MS[busy]
-        beyond = {name: ms for name, ms in medians.items()
+        beyond = {name: ms for name, ms in corrected.items()
                   if name.startswith(BOUNDARY_MOMENTS) and abs(ms) > goal}
-        assert not beyond, f"medians beyond {goal} ms: {beyond}"
+        assert not beyond, f"medians, less the reading's own error, beyond {goal} ms: {beyond}"
         assert longest <= LONGEST_GAP_MS, f"a silent gap of {longest:.0f} ms in the music"
     return case
 
@@ -317,9 +325,10 @@ CASES = {
     **{f"dropouts-{way}": desktop_case(sync_case(way, 2, DROPOUT_RUN_S), "desktop-dropouts")
        for way in SOUND_WAYS},
     # The picture against the music at every boundary, five runs of 104 s on each way, quiet
-    # and beside two busy loops: a measurement on request (ctest -L desktop-boundaries -V).
+    # and beside two busy loops, after the show's exact frames there have been drawn: a
+    # measurement on request (ctest -L desktop-boundaries -V).
     **{f"boundaries-{way}-{load}": desktop_case(boundaries_case(way, busy), "desktop-boundaries",
-                                                timeout=BOUNDARY_RUNS * 150)
+                                                timeout=BOUNDARY_RUNS * 150 + 300)
        for way in SOUND_WAYS for load, busy in (("quiet", 0), ("busy", 2))},
     **{f"sound-server-killed-{way}": desktop_case(killed_case(way)) for way in SOUND_WAYS},
     # The show's latency lookup failing, by the interposer of the end-to-end tests.

@@ -63,6 +63,7 @@ def run(cases):
     parser.add_argument("--data", required=True)
     parser.add_argument("--shots", required=True)
     parser.add_argument("--interposer", help="the preloaded library that interposer.cpp builds")
+    parser.add_argument("--capture", help="vellmora-capture, for the show's exact frames")
     parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()
     case = cases[args.case]

@@ -27,7 +27,8 @@ class Recording:
         w, h = PICTURE
         self.process = subprocess.Popen(
             ["ffmpeg", "-loglevel", "error", "-y",
-             "-thread_queue_size", "1024", "-f", "pulse", "-sample_rate", str(RATE), "-channels", "2", "-fragment_size", "4096",
+             "-thread_queue_size", "1024", "-f", "pulse", "-sample_rate", str(RATE),
+             "-channels", "2", "-fragment_size", "4096",
              "-i", f"{SINK}.monitor",
              "-thread_queue_size", "1024", "-f", "x11grab", "-framerate", str(FPS),
              "-video_size", f"{w}x{h}", "-draw_mouse", "0", "-i", f"{x.name}+0,0",
@@ -62,11 +63,7 @@ class Recording:
             ["ffprobe", "-v", "error", "-select_streams", "v", "-show_entries",
              "packet=pts_time", "-of", "csv=p=0", self.path],
             capture_output=True, text=True, check=True).stdout.split()
-        raw = subprocess.run(
-            ["ffmpeg", "-v", "error", "-copyts", "-i", self.path, "-map", "0:v", "-vsync",
-             "passthrough", "-f", "rawvideo", "-pix_fmt", "gray", "-"],
-            capture_output=True, check=True).stdout
-        frames = numpy.frombuffer(raw, numpy.uint8).reshape(-1, SMALL[1], SMALL[0])
+        frames = small_gray_pictures("-copyts", "-i", self.path)
         count = min(len(times), len(frames))
         return numpy.array([float(t) for t in times[:count]]), frames[:count]
 
@@ -91,6 +88,17 @@ class Recording:
             return starts[packet] + (index - firsts[packet]) / RATE
 
         return time_of, decode(self.path, RATE)
+
+
+def small_gray_pictures(*input_options):
+    """The pictures of ffmpeg's input as a recording keeps them, as a numpy array of gray SMALL
+    pictures: scaled down by area if they are larger."""
+    raw = subprocess.run(
+        ["ffmpeg", "-v", "error", *input_options, "-map", "0:v", "-vsync", "passthrough",
+         "-vf", f"scale={SMALL[0]}:{SMALL[1]}:flags=area,format=gray", "-f", "rawvideo",
+         "-pix_fmt", "gray", "-"],
+        capture_output=True, check=True).stdout
+    return numpy.frombuffer(raw, numpy.uint8).reshape(-1, SMALL[1], SMALL[0])
 
 
 def decode(path, rate):

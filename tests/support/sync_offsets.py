@@ -4,13 +4,15 @@ boundaries."""
 
 import contextlib
 import os
+import subprocess
 import tempfile
 import time
 
 import numpy
 
 from busy_loops import timing
-from recording import RATE, Recording, decode, ramp_zero, silent_gaps, where_heard
+from recording import (FPS, RATE, Recording, decode, ramp_zero, silent_gaps, small_gray_pictures,
+                       where_heard)
 from screen import shows_orbit
 from show_facts import PART_LENGTH_MS, PART_STARTS, RING_ENTRANCE_MS
 from x_server import wait_for
@@ -143,6 +145,42 @@ def offsets(recording, music_path, shown_at, shortest_gap_ms=3, last_ms=INTRO_MS
                for name, ms, at in moments}
     figures["music heard at 7 s after its start"] = (heard_at[INTRO_MS] - heard_at[0]) * 1000
     return figures, gaps, pictures_per_second
+
+
+def reading_errors(capture, data, last_ms, phases=4):
+    """How far the picture's moments up to show time last_ms are read from their show times, in
+    ms, by figure name, on a screen that shows each frame exactly on time: the show's exact
+    frames at 60 a second, from capture (run in data's parent folder), each held until the
+    next, grabbed as often as a recording grabs and read as a recording is read. The mean over grabs
+    at phases spread evenly over a grab's interval, as a recording's phase is a matter of
+    chance. Only the frames from 3 s before each moment to 5 s after it are drawn, which is
+    all the reading looks at."""
+    moments_ms = [ms for ms in (0, INTRO_MS, RING_ENTRANCE_MS, FLYTHROUGH_MS, CREDITS_MS)
+                  if ms <= last_ms]
+
+    def near(t_ms):
+        return any(ms - 3000 <= t_ms <= ms + 5000 for ms in moments_ms)
+
+    # capture's own schedule, 60 frames a second, which it draws in one run
+    show_ms = [t for t in (i * 1000 // 60 for i in range((last_ms + 5000) * 60 // 1000 + 1))
+               if near(t)]
+    with tempfile.TemporaryDirectory(prefix="vellmora-exact-") as directory:
+        subprocess.run([os.path.abspath(capture), "frames", directory, "--at",
+                        ",".join(map(str, show_ms))],
+                       cwd=os.path.dirname(data), capture_output=True, check=True)
+        frames = small_gray_pictures("-pattern_type", "glob", "-i",
+                                     os.path.join(directory, "frame-*.png"))
+    assert len(frames) == len(show_ms), f"{len(frames)} frames for {len(show_ms)} times"
+    errors = {}
+    for phase in range(phases):
+        grabs = numpy.array([t for t in numpy.arange((phase + 0.5) / phases / FPS,
+                                                     (last_ms + 5000) / 1000, 1 / FPS)
+                             if near(t * 1000) and t * 1000 >= show_ms[0]])
+        shown = numpy.searchsorted(show_ms, grabs * 1000, side="right") - 1
+        for name, ms, at in picture_moments(grabs, frames[shown], grabs[0], last_ms):
+            figure = f"{name} vs {music_moment(ms)}"
+            errors[figure] = errors.get(figure, 0) + (at - ms / 1000) * 1000 / phases
+    return errors
 
 
 class SyncRun:
