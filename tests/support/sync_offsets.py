@@ -175,7 +175,7 @@ def reading_errors(capture, data, last_ms, phases=4):
     for phase in range(phases):
         grabs = numpy.array([t for t in numpy.arange((phase + 0.5) / phases / FPS,
                                                      (last_ms + 5000) / 1000, 1 / FPS)
-                             if near(t * 1000) and t * 1000 >= show_ms[0]])
+                             if near(t * 1000)])
         shown = numpy.searchsorted(show_ms, grabs * 1000, side="right") - 1
         for name, ms, at in picture_moments(grabs, frames[shown], grabs[0], last_ms):
             figure = f"{name} vs {music_moment(ms)}"
