@@ -6,6 +6,7 @@ desktop_cases.py --binary PATH --data DIR --shots DIR [--interposer PATH] [--cap
     CASE, or --list"""
 
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -38,10 +39,27 @@ SOUND_WAYS = {
 DROPOUT_RUN_S = 40
 
 
-def sync_run(args, way, busy, played_s=0, last_ms=INTRO_MS):
-    """The show played on the way given, beside busy loops or none, with its picture and sound
-    recorded until the orbit part has faded in, or for played_s seconds if that is later: the
-    SyncRun with its offsets up to show time last_ms, printed."""
+# The stops of a stalled case, a second apart in the intro: shorter than the 113 ms or so of
+# music a PulseAudio server keeps queued for the show, and than the queue PipeWire's keeps.
+STALL_MS = 100
+STALLS = 3
+
+
+def stop_now_and_then(show):
+    """Stops the show's process STALLS times for STALL_MS each, as a machine that gives its
+    cores to others for a while does."""
+    for _ in range(STALLS):
+        time.sleep(1)
+        show.process.send_signal(signal.SIGSTOP)
+        time.sleep(STALL_MS / 1000)
+        show.process.send_signal(signal.SIGCONT)
+
+
+def sync_run(args, way, busy, played_s=0, last_ms=INTRO_MS, stalled=False):
+    """The show played on the way given, beside busy loops or none, and stopped now and then if
+    stalled, with its picture and sound recorded until the orbit part has faded in, or for
+    played_s seconds if that is later: the SyncRun with its offsets up to show time last_ms,
+    printed."""
     server, driver = SOUND_WAYS[way]
     with server() as sound, XServer(*PICTURE) as x, BusyLoops(busy), \
             recorded(x, sound, args.data, last_ms=last_ms) as run:
@@ -51,6 +69,8 @@ def sync_run(args, way, busy, played_s=0, last_ms=INTRO_MS):
             with run.shown(show):
                 latency = wait_for("the show's sound stream", sound.stream_latency_ms, 10)
                 scheduling = sound.scheduling()
+                if stalled:
+                    stop_now_and_then(show)
                 run.play_past_orbit(x, window, played_s)
     print(f"{way}: sound server threads {scheduling}; busy loops: {busy}; "
           f"stream latency reported by the server: buffer {latency[0]:.1f} ms, "
@@ -112,6 +132,19 @@ def boundaries_case(way, busy):
         beyond = {name: ms for name, ms in corrected.items()
                   if name.startswith(BOUNDARY_MOMENTS) and abs(ms) > goal}
         assert not beyond, f"medians, less the reading's own error, beyond {goal} ms: {beyond}"
+        assert longest <= LONGEST_GAP_MS, f"a silent gap of {longest:.0f} ms in the music"
+    return case
+
+
+def stalled_case(way):
+    def case(args):
+        """The show stopped three times in its intro for 100 ms, as a busy or shared machine
+        now and then stops it: the sound server's queue outlasts each stop, so the music heard
+        has no silent gap over 20 ms, and the picture is in step with it after them, within
+        60 ms at the orbit part."""
+        run = sync_run(args, way, 0, stalled=True)
+        run.check("orbit's first frame vs music at 7 s")
+        longest = max(run.gaps, default=0)
         assert longest <= LONGEST_GAP_MS, f"a silent gap of {longest:.0f} ms in the music"
     return case
 
@@ -330,6 +363,9 @@ CASES = {
     **{f"boundaries-{way}-{load}": desktop_case(boundaries_case(way, busy), "desktop-boundaries",
                                                 timeout=BOUNDARY_RUNS * 150 + 300)
        for way in SOUND_WAYS for load, busy in (("quiet", 0), ("busy", 2))},
+    # SDL's own PipeWire driver mixes inside the graph's cycle and keeps no queue of its own.
+    **{f"stalled-{way}": desktop_case(stalled_case(way))
+       for way in ("pulseaudio", "pipewire-pulse")},
     **{f"sound-server-killed-{way}": desktop_case(killed_case(way)) for way in SOUND_WAYS},
     # The show's latency lookup failing, by the interposer of the end-to-end tests.
     "latency-connection-refused": desktop_case(lookup_case("pa_context_connect"),
