@@ -69,7 +69,6 @@ const CreditLine creditsTable[creditsRowCount] = {
 namespace {
 
 constexpr int fontSlot = 0;
-constexpr float scrollPerMs = 0.04f;
 constexpr int linePitch = 40;
 constexpr int rowsOnScreen = 13;  // enough to fill 480 pixels at any offset
 
@@ -78,7 +77,7 @@ constexpr int rowsOnScreen = 13;  // enough to fill 480 pixels at any offset
 void creditsInit() { setView2D(); }
 
 void creditsDraw(uint32_t elapsedMs) {
-    const float scroll = static_cast<float>(elapsedMs) * scrollPerMs;
+    const float scroll = static_cast<float>(elapsedMs) * creditsScrollPerMs;
     glClear(GL_COLOR_BUFFER_BIT);
     glShadeModel(GL_FLAT);
     glEnable(GL_TEXTURE_2D);

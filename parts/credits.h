@@ -9,6 +9,7 @@ struct CreditLine {
 };
 
 constexpr int creditsRowCount = 55;
+constexpr float creditsScrollPerMs = 0.04f;  // pixels
 extern const CreditLine creditsTable[creditsRowCount];
 
 void creditsInit();

@@ -23,5 +23,7 @@ PART_STARTS = {part["name"]: part["start_ms"] / 1000 for part in _TIMELINE["part
 PART_LENGTH_MS = {part["name"]: part["length_ms"] for part in _TIMELINE["parts"]}
 # Where the ring enters in show time (ms), on the music's turn within the orbit part.
 RING_ENTRANCE_MS = _TIMELINE["ring_entrance_ms"]
+# How fast the credits rise, in pixels of the picture a second.
+CREDITS_SCROLL_PX_PER_S = _TIMELINE["credits_scroll_px_per_s"]
 # The names of the files in the show's data folder.
 DATA_FILES = tuple(entry["name"] for entry in _TIMELINE["data_files"])

@@ -3,6 +3,7 @@
 // from it at build time rather than keeping copies of their own.
 #include <cstdio>
 
+#include "parts/credits.h"
 #include "resources/data_files.h"
 #include "sequencer/part_table.h"
 
@@ -12,8 +13,9 @@ int main() {
         std::printf("%s{\"name\": \"%s\", \"start_ms\": %u, \"length_ms\": %u}", row ? ", " : "",
                     partTable[row].name, partStartShowMs(row), partTable[row].durationMs);
     }
-    std::printf("], \"show_ms\": %u, \"ring_entrance_ms\": %u, \"data_files\": [", showLengthMs(),
-                ringEntranceShowMs);
+    std::printf("], \"show_ms\": %u, \"ring_entrance_ms\": %u, \"credits_scroll_px_per_s\": %g, "
+                "\"data_files\": [", showLengthMs(), ringEntranceShowMs,
+                1000.0 * creditsScrollPerMs);
     bool first = true;
     for (const DataFile& file : dataFiles) {
         std::printf("%s{\"name\": \"%s\", \"loaded_by\": \"%s\"}", first ? "" : ", ",

@@ -11,10 +11,11 @@ import time
 import numpy
 
 from busy_loops import timing
-from recording import (FPS, RATE, Recording, decode, ramp_zero, silent_gaps, small_gray_pictures,
-                       where_heard)
+from recording import (FPS, RATE, SMALL, Recording, decode, ramp_zero, silent_gaps,
+                       small_gray_pictures, where_heard)
 from screen import shows_orbit
-from show_facts import PART_LENGTH_MS, PART_STARTS, RING_ENTRANCE_MS
+from show_facts import (CREDITS_SCROLL_PX_PER_S, PART_LENGTH_MS, PART_STARTS, PICTURE,
+                        RING_ENTRANCE_MS)
 from x_server import wait_for
 
 # Picture and sound may be this far apart before a case fails: on a shared, busy machine a
@@ -24,12 +25,17 @@ INTRO_MS = PART_LENGTH_MS["intro"]
 FLYTHROUGH_MS = round(PART_STARTS["flythrough"] * 1000)
 CREDITS_MS = round(PART_STARTS["credits"] * 1000)
 # How long a recording must go on for every moment offsets() looks for: past the credits'
-# fade-in, and a second more for a busy machine.
-ALL_MOMENTS_S = CREDITS_MS / 1000 + 4
+# fade-in and two seconds of their scroll, and a second more for a busy machine.
+ALL_MOMENTS_S = CREDITS_MS / 1000 + 5
 LOGO_ROWS, LOGO_COLUMNS = slice(44, 76), slice(16, 144)  # the logo quad in the small picture
 # The orbit's background has a few pixels of the small picture brighter than this, its stars;
 # the ring's first frame has some hundreds, more with each frame after.
 RING_LEVEL, RING_PIXELS = 140, 150
+# The credits' rise in rows of the small picture a second, and where the middle of their first
+# line's letters stands as they begin: that line's top 500 pixels down, its middle about 10
+# pixels lower. What this leaves is part of the reading's own error, which the exact frames give.
+CREDITS_ROWS_PER_S = CREDITS_SCROLL_PX_PER_S * SMALL[1] / PICTURE[1]
+CREDITS_FIRST_MIDDLE = (500 + 10) * SMALL[1] / PICTURE[1]
 
 
 def fade_out_end(times, brightness, expected, full):
@@ -64,17 +70,32 @@ def ring_appears(times, frames, expected):
     raise AssertionError(f"no ring near {expected:.1f} s")
 
 
-def top_line_brightness(frame):
-    """The credits' topmost line of text: its summed brightness, which its scrolling leaves
-    alone, or nan while it still crosses the picture's bottom edge."""
+def top_line_middle(frame):
+    """The brightness-weighted middle row of the credits' topmost line of text, its lit rows
+    and one either side, or nan while it still crosses the picture's bottom edge."""
     lit = numpy.flatnonzero(frame.max(axis=1) > 20)
     if not len(lit):
-        return 0.0
+        return numpy.nan
     gaps = numpy.flatnonzero(numpy.diff(lit) > 1)
     last = lit[gaps[0]] if len(gaps) else lit[-1]
     if last >= frame.shape[0] - 2:
         return numpy.nan
-    return float(frame[lit[0]:last + 1].astype(numpy.float64).sum())
+    rows = numpy.arange(max(lit[0] - 1, 0), last + 2)
+    weights = frame[rows].astype(numpy.float64).sum(axis=1)
+    return float((rows * weights).sum() / weights.sum())
+
+
+def credits_scroll_start(times, frames, black):
+    """Where the credits' scroll puts their first frame (s): after their fade-in, from black
+    (s), their topmost line rises at a known rate, so each grab of it tells when the line
+    began; the median of those. Unlike the fade's, this reading takes every grab for two
+    seconds, whatever their brightness."""
+    window = (times > black + 2.2) & (times < black + 4.2)
+    middles = numpy.array([top_line_middle(f) for f in frames[window]])
+    began = times[window] - (CREDITS_FIRST_MIDDLE - middles) / CREDITS_ROWS_PER_S
+    began = began[~numpy.isnan(began)]
+    assert len(began) >= 10, f"the credits' scroll seen in {len(began)} grabs only"
+    return float(numpy.median(began))
 
 
 def picture_moments(times, frames, shown_at, last_ms):
@@ -103,12 +124,7 @@ def picture_moments(times, frames, shown_at, last_ms):
     fly_in = fade_in_start(times, whole, black)
     fly_end, black = fade_out_end(times, whole, due(CREDITS_MS),
                                   full_before_fade(times, whole, due(CREDITS_MS)))
-    # The credits' first line has crossed the bottom edge a second into their fade-in.
-    lines = numpy.array([top_line_brightness(f) for f in frames])
-    rising = (times >= black) & (times < black + 3) & ~numpy.isnan(lines)
-    settled = rising & (times > black + 2.2)
-    assert settled.any(), "the recording ends before the credits' fade-in has settled"
-    credits_in = ramp_zero(times[rising], lines[rising], True, numpy.median(lines[settled]))
+    credits_in = credits_scroll_start(times, frames, black)
     return moments + [("orbit's end", FLYTHROUGH_MS, orbit_end),
                       ("flythrough's first frame", FLYTHROUGH_MS, fly_in),
                       ("flythrough's end", CREDITS_MS, fly_end),
