@@ -157,8 +157,12 @@ void orbitPartInit() {
     // A software rasterizer builds its code for a new combination of states the first time it
     // draws with it, which held the ring's first frame, in the middle of the part, some 8 ms
     // behind the rest. So the ring is drawn once here, in the dark between two parts; the
-    // part's first frame covers it.
+    // part's first frame covers it. The darts take the current normal, which the ring's
+    // vertices set, so it is put back.
+    float normal[3];
+    glGetFloatv(GL_CURRENT_NORMAL, normal);
     drawLitObjects(ringEntranceMs);
+    glNormal3fv(normal);
 }
 
 void orbitPartDraw(uint32_t elapsedMs) {
