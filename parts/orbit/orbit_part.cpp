@@ -127,23 +127,6 @@ void drawObjects(uint32_t t) {
     if (t < ringEndMs) drawRingWindow(t);
 }
 
-// The darts or the ring at part time t, over the background, back in the 2D view after.
-void drawLitObjects(uint32_t t) {
-    setView3D();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glShadeModel(GL_SMOOTH);
-    setLighting();
-    drawObjects(t);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_LIGHT0);
-    setView2D();
-}
-
 }  // namespace
 
 void orbitPartInit() {
@@ -154,22 +137,27 @@ void orbitPartInit() {
     if (!loadTexture(oneRingBmp, ringTextureSlot)) {
         platformExitOnLoadFailure(oneRingBmp, bitmapLoadError());
     }
-    // A software rasterizer builds its code for a new combination of states the first time it
-    // draws with it, which held the ring's first frame, in the middle of the part, some 8 ms
-    // behind the rest. So the ring is drawn once here, in the dark between two parts; the
-    // part's first frame covers it. The darts take the current normal, which the ring's
-    // vertices set, so it is put back.
-    float normal[3];
-    glGetFloatv(GL_CURRENT_NORMAL, normal);
-    drawLitObjects(ringEntranceMs);
-    glNormal3fv(normal);
 }
 
 void orbitPartDraw(uint32_t elapsedMs) {
     // The first background layer covers the whole screen, so only depth needs clearing.
     glClear(GL_DEPTH_BUFFER_BIT);
     drawBackgroundLayers(elapsedMs);
-    drawLitObjects(elapsedMs);
+
+    setView3D();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glShadeModel(GL_SMOOTH);
+    setLighting();
+    drawObjects(elapsedMs);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_LIGHT0);
+
+    setView2D();
     setTextColour(0, 1, 0.3f);
     drawOrbitCaption(elapsedMs);
 }

@@ -106,11 +106,3 @@ void fixedNormal3fv(const GLfloat* v) {
     normal[1] = v[1];
     normal[2] = v[2];
 }
-
-void fixedGetFloatv(GLenum name, GLfloat* values) {
-    if (name != GL_CURRENT_NORMAL) return;
-    const float* normal = immediate.current.normal;
-    values[0] = normal[0];
-    values[1] = normal[1];
-    values[2] = normal[2];
-}

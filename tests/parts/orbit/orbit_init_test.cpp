@@ -69,21 +69,4 @@ TEST(OrbitInitTest, TeardownReleasesBothPictures) {
     EXPECT_FALSE(glIsTexture(ring));
 }
 
-// The darts are lit with whatever normal is current, and the init draws the ring, whose
-// vertices carry normals of their own.
-TEST(OrbitInitTest, LeavesTheCurrentNormalAsItFoundIt) {
-    ScratchDir dir;
-    dir.write("data/quillfen-grup.bmp", solidBitmap(32, 32, {9, 9, 9}));
-    dir.write("data/one_ring.bmp", solidBitmap(32, 32, {99, 99, 99}));
-    const GLfloat before[3] = {0.25f, -0.5f, 0.75f};
-    glNormal3fv(before);
-    orbitPartInit();
-    GLfloat after[3];
-    glGetFloatv(GL_CURRENT_NORMAL, after);
-    orbitPartTeardown();
-    EXPECT_EQ(after[0], before[0]);
-    EXPECT_EQ(after[1], before[1]);
-    EXPECT_EQ(after[2], before[2]);
-}
-
 }  // namespace

@@ -18,7 +18,6 @@ typedef double GLdouble;
 typedef double GLclampd;
 
 #define GL_QUADS 0x0007
-#define GL_CURRENT_NORMAL 0x0B02
 #define GL_LIGHTING 0x0B50
 #define GL_LIGHT_MODEL_AMBIENT 0x0B53
 #define GL_DIFFUSE 0x1201
@@ -81,8 +80,6 @@ void fixedColor3f(GLfloat red, GLfloat green, GLfloat blue);
 void fixedColor3ub(GLubyte red, GLubyte green, GLubyte blue);
 void fixedColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
 void fixedNormal3fv(const GLfloat* v);
-// Only GL_CURRENT_NORMAL, the one state the show reads back.
-void fixedGetFloatv(GLenum name, GLfloat* values);
 
 // Client arrays (client_arrays.cpp).
 void fixedEnableClientState(GLenum array);

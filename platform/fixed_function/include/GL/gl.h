@@ -64,7 +64,6 @@
 #define glColor3ub fixedColor3ub
 #define glColor4f fixedColor4f
 #define glNormal3fv fixedNormal3fv
-#define glGetFloatv fixedGetFloatv
 #define glEnableClientState fixedEnableClientState
 #define glDisableClientState fixedDisableClientState
 #define glVertexPointer fixedVertexPointer
