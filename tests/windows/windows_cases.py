@@ -344,7 +344,13 @@ def full_screen_show(args, **show_args):
     with windows_machine(PICTURE, desktop=PICTURE) as (x, _, wine), \
             WineShow(args, wine, **show_args) as show:
         desktop = answer_in_desktop(x, show, YES)
-        wait_logo(x, logo_screen(args.data))
+        try:
+            wait_logo(x, logo_screen(args.data))
+        except Timeout as missing:
+            x.grab().save_png(args.shot("no-logo"))
+            raise Timeout(f"{missing}; the desktop shows {in_desktop(x, desktop)}, the show "
+                          f"{'runs' if show.process.poll() is None else 'has ended'}, its "
+                          f"errors: {show.stderr_lines()}") from None
         yield x, desktop, show
 
 

@@ -3,6 +3,7 @@ wineserver of its own on it, on the case's X server and sound server, stopped wi
 Windows process it ran."""
 
 import fcntl
+import glob
 import os
 import pty
 import re
@@ -86,9 +87,14 @@ class WineServer(ServerProcess):
         # Wine keeps its server's socket in a folder of TMPDIR, left behind when it ends: here
         # it goes with the server's own folder.
         self.env = dict(env, TMPDIR=self.dir)
-        # Wine's clients wait for their server themselves: there is nothing to wait for here.
+        # That folder's name is random, kept in the prefix once the server has made it. A client
+        # that starts before then finds no server and starts one of its own, in a folder of
+        # another name: two servers would then share the prefix and its registry.
         self.server = self.start("wineserver", ["wineserver", "--foreground", "--persistent"],
-                                 self.env, lambda: True)
+                                 self.env, self._listening)
+
+    def _listening(self):
+        return glob.glob(os.path.join(self.dir, "*", "server-*", "socket"))
 
     def close(self):
         if self.processes and self.server.poll() is None:
