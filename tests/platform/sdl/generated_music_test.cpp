@@ -24,14 +24,33 @@ constexpr int rate = 44100;
 constexpr int bytesPerFrame = 4;  // two signed 16-bit samples
 const std::string musicPath = std::string(VELLMORA_DATA_DIR) + "/music.mp3";
 
-// The level of the left channel in each whole second of the output, in dB below full scale.
-std::vector<double> levelsPerSecond(const std::filesystem::path& raw) {
+// Where the output's first sound begins, in bytes: the whole frame that holds its first sample
+// other than zero, or the end of what is written. The mixer plays silence from the moment the
+// device opens, and the disk output writes it as fast as it mixes, so on a busy machine seconds of
+// it can come before the music.
+uintmax_t firstSound(const std::filesystem::path& raw) {
+    std::ifstream in(raw, std::ios::binary);
+    uintmax_t at = 0;
+    char byte = 0;
+    while (in.get(byte) && byte == 0) ++at;
+    return at - at % bytesPerFrame;
+}
+
+uintmax_t written(const std::filesystem::path& raw) {
+    std::error_code notYet;
+    const uintmax_t size = std::filesystem::file_size(raw, notYet);
+    return notYet ? 0 : size;
+}
+
+// The level of the left channel in each whole second of the output from byte from on, in dB
+// below full scale.
+std::vector<double> levelsPerSecond(const std::filesystem::path& raw, uintmax_t from) {
     std::ifstream in(raw, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
                                   std::istreambuf_iterator<char>()};
     const size_t second = static_cast<size_t>(rate) * bytesPerFrame;
     std::vector<double> levels;
-    for (size_t start = 0; start + second <= bytes.size(); start += second) {
+    for (size_t start = from; start + second <= bytes.size(); start += second) {
         double sum = 0;
         for (size_t i = start; i < start + second; i += bytesPerFrame) {
             const auto low = static_cast<unsigned char>(bytes[i]);
@@ -54,19 +73,22 @@ TEST(GeneratedMusic, PlaysOnceToItsEndThroughTheMusicStream) {
     ASSERT_NE(stream, 0u) << musicPath;
     ASSERT_EQ(musicStreamPlay(stream, 0, 0), 1);
 
-    // The music's 170 s and some of what comes after it.
+    // The music's 170 s and some of what comes after it, from its first sound.
     constexpr int outputSeconds = 178;
+    constexpr uintmax_t outputBytes = static_cast<uintmax_t>(outputSeconds) * rate * bytesPerFrame;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    std::error_code notYet;
-    while (std::filesystem::file_size("sound.raw", notYet) <
-               static_cast<uintmax_t>(outputSeconds) * rate * bytesPerFrame &&
-           std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const auto waitFor = [&](uintmax_t bytes) {
+        while (written("sound.raw") < bytes && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+    waitFor(outputBytes);
+    const uintmax_t start = firstSound("sound.raw");
+    waitFor(start + outputBytes);
     EXPECT_EQ(musicChannelStop(stream), 1);
     EXPECT_EQ(musicFree(), 1);
 
-    const std::vector<double> levels = levelsPerSecond("sound.raw");
+    const std::vector<double> levels = levelsPerSecond("sound.raw", start);
     ASSERT_GE(levels.size(), static_cast<size_t>(outputSeconds)) << "the output stalled";
     // Heard all the way through the show, died away by 168 s, and not begun again.
     constexpr double audibleDb = -50, silentDb = -80;
