@@ -87,9 +87,9 @@ class WineServer(ServerProcess):
         # Wine keeps its server's socket in a folder of TMPDIR, left behind when it ends: here
         # it goes with the server's own folder.
         self.env = dict(env, TMPDIR=self.dir)
-        # That folder's name is random, kept in the prefix once the server has made it. A client
-        # that starts before then finds no server and starts one of its own, in a folder of
-        # another name: two servers would then share the prefix and its registry.
+        # A client that starts before the server listens starts a server of its own, and this one
+        # then ends: the stray server, with the case's Windows processes, would outlive the case
+        # and share the prefix and its registry with the next case's.
         self.server = self.start("wineserver", ["wineserver", "--foreground", "--persistent"],
                                  self.env, self._listening)
 
