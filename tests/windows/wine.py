@@ -69,13 +69,21 @@ def prefix_env(prefix, base=None):
 
 def import_registry(env, directory, lines):
     """Writes lines to the prefix's registry with regedit. Its output goes to a file: Wine's
-    services inherit it and outlive regedit."""
+    services inherit it and outlive regedit. Now and then, on a busy machine, regedit ends with
+    status 1 before any show has started: what it wrote is printed, and it runs once more."""
     path = os.path.join(directory, "settings.reg")
     with open(path, "w") as out:
         out.write("REGEDIT4\n\n" + lines)
-    with open(os.path.join(directory, "regedit.log"), "w") as log:
-        subprocess.run(["wine", "regedit", "/S", path], env=env, stdin=subprocess.DEVNULL,
-                       stdout=log, stderr=log, check=True, timeout=120)
+    for _ in range(2):
+        with open(os.path.join(directory, "regedit.log"), "w+") as log:
+            status = subprocess.run(["wine", "regedit", "/S", path], env=env,
+                                    stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                    timeout=120).returncode
+            log.seek(0)
+            if status == 0:
+                return
+            print(f"regedit ended with {status}: {log.read()!r}", flush=True)
+    raise RuntimeError("regedit failed twice")
 
 
 class WineServer(ServerProcess):
